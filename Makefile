@@ -1,0 +1,33 @@
+# The course's two everyday commands: `make run` and `make test`.
+.PHONY: all run test bench deps clean
+
+SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+# Debian packages the build and the tests need.
+PACKAGES := cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev
+
+all:
+	cmake --preset release >/dev/null
+	cmake --build --preset release
+
+deps:
+	@missing=""; for p in $(PACKAGES); do dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing:$$missing"; \
+	  $(SUDO) apt-get update -qq && $(SUDO) apt-get install -y -qq $$missing; \
+	fi
+
+run: deps all
+	./build/release/bin/tavolin
+
+test: deps
+	cmake --preset test >/dev/null
+	cmake --build --preset test
+	ctest --preset test
+
+bench: deps
+	cmake --preset bench >/dev/null
+	cmake --build --preset bench
+	./build/bench/bin/tavolin_bench
+
+clean:
+	rm -rf build

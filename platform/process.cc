@@ -1,0 +1,138 @@
+#include "platform/process.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <strings.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstring>
+
+extern char** environ;
+
+namespace tavolin::platform {
+
+std::optional<std::string> EnvironmentValueIgnoringCase(std::string_view name) {
+  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+    const std::string_view text = *entry;
+    const auto equals = text.find('=');
+    if (equals != name.size()) continue;
+    if (strncasecmp(text.data(), name.data(), name.size()) == 0) {
+      return std::string(text.substr(equals + 1));
+    }
+  }
+  return std::nullopt;
+}
+
+std::string ExecutableFolder() {
+  char buffer[4096];
+  const ssize_t length = readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
+  if (length <= 0) return {};
+  std::string path(buffer, static_cast<std::size_t>(length));
+  const auto slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash == 0 ? 1 : slash);
+}
+
+std::string SearchPathForChild(std::string_view first_folder, std::string_view path) {
+  std::string result(first_folder);
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    auto end = path.find(':', start);
+    if (end == std::string_view::npos) end = path.size();
+    const std::string_view entry = path.substr(start, end - start);
+    if (!entry.empty() && entry.front() == '/' && entry != first_folder) {
+      if (!result.empty()) result += ':';
+      result += entry;
+    }
+    start = end + 1;
+  }
+  return result;
+}
+
+StartResult RunChild(const std::string& program, const std::vector<std::string>& arguments,
+                     const std::string& search_path,
+                     const std::function<void(std::string_view)>& on_output) {
+  int pipe_fds[2];
+  if (pipe2(pipe_fds, O_CLOEXEC) != 0) return StartResult::NotStarted;
+
+  std::vector<std::string> environment;
+  const std::string path_entry = "PATH=" + search_path;
+  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+    if (std::strncmp(*entry, "PATH=", 5) != 0) environment.emplace_back(*entry);
+  }
+  environment.push_back(path_entry);
+  std::vector<char*> envp;
+  for (auto& text : environment) envp.push_back(text.data());
+  envp.push_back(nullptr);
+
+  std::vector<std::string> argument_copies;
+  argument_copies.push_back(program);
+  argument_copies.insert(argument_copies.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (auto& text : argument_copies) argv.push_back(text.data());
+  argv.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], STDERR_FILENO);
+
+  pid_t pid = -1;
+  const int result =
+      posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  close(pipe_fds[1]);
+  if (result != 0) {
+    close(pipe_fds[0]);
+    return StartResult::NotStarted;
+  }
+
+  // Relay the child's output until it ends. A grandchild that keeps the pipe
+  // open after the child has ended must not keep us waiting.
+  char buffer[512];
+  bool pipe_open = true;
+  int status = 0;
+  for (;;) {
+    if (pipe_open) {
+      struct pollfd poller {pipe_fds[0], POLLIN, 0};
+      const int ready = poll(&poller, 1, 50);
+      if (ready > 0) {
+        const ssize_t count = read(pipe_fds[0], buffer, sizeof(buffer));
+        if (count > 0) {
+          on_output(std::string_view(buffer, static_cast<std::size_t>(count)));
+          continue;
+        }
+        if (count == 0 || (errno != EINTR && errno != EAGAIN)) pipe_open = false;
+        continue;
+      }
+      if (ready < 0 && errno != EINTR) pipe_open = false;
+      const pid_t done = waitpid(pid, &status, WNOHANG);
+      if (done == pid || (done < 0 && errno != EINTR)) break;
+    } else {
+      if (waitpid(pid, &status, 0) == pid || errno != EINTR) break;
+    }
+  }
+  // Whatever the child wrote just before it ended.
+  fcntl(pipe_fds[0], F_SETFL, O_NONBLOCK);
+  for (;;) {
+    const ssize_t count = read(pipe_fds[0], buffer, sizeof(buffer));
+    if (count <= 0) break;
+    on_output(std::string_view(buffer, static_cast<std::size_t>(count)));
+  }
+  close(pipe_fds[0]);
+  return StartResult::Started;
+}
+
+void SleepMilliseconds(int milliseconds) {
+  struct timespec duration {};
+  duration.tv_sec = milliseconds / 1000;
+  duration.tv_nsec = static_cast<long>(milliseconds % 1000) * 1000000L;
+  while (nanosleep(&duration, &duration) != 0 && errno == EINTR) {
+  }
+}
+
+}  // namespace tavolin::platform

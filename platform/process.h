@@ -1,0 +1,38 @@
+// Processes and the environment: what the program launcher needs of the
+// operating system.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tavolin::platform {
+
+// The value of the environment variable whose name equals `name` without
+// regard to case (COMSPEC, Comspec, comspec).
+std::optional<std::string> EnvironmentValueIgnoringCase(std::string_view name);
+
+// The folder holding the running executable.
+std::string ExecutableFolder();
+
+// The search path for a child: `first_folder`, then the absolute entries of
+// `path` in order. Empty and relative entries, which mean the current
+// directory, are left out, as is a repeat of `first_folder`.
+std::string SearchPathForChild(std::string_view first_folder, std::string_view path);
+
+enum class StartResult { Started, NotStarted };
+
+// Starts `program` with `arguments` (argv[1..]), PATH set to `search_path`,
+// standard input from /dev/null and standard output and error into a pipe.
+// While the child runs, whatever it writes is handed to `on_output`; returns
+// once it has ended. Nothing is started when `program` cannot be executed.
+StartResult RunChild(const std::string& program, const std::vector<std::string>& arguments,
+                     const std::string& search_path,
+                     const std::function<void(std::string_view)>& on_output);
+
+// Sleeps for about `milliseconds`.
+void SleepMilliseconds(int milliseconds);
+
+}  // namespace tavolin::platform

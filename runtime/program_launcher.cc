@@ -1,0 +1,80 @@
+#include "runtime/program_launcher.h"
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/cp437.h"
+#include "platform/process.h"
+
+namespace tavolin {
+namespace {
+
+constexpr const char* kDefaultInterpreter = "/bin/sh";
+
+// Shows what the interpreter writes: UTF-8 turned into code page 437, each
+// line end one line end on the screen.
+class OutputRelay {
+ public:
+  explicit OutputRelay(TextConsole& console) : console_(console) {}
+  void Take(std::string_view bytes) {
+    pending_ += bytes;
+    const auto last_line_end = pending_.rfind('\n');
+    if (last_line_end == std::string::npos) return;
+    Show(std::string_view(pending_).substr(0, last_line_end + 1));
+    pending_.erase(0, last_line_end + 1);
+  }
+  void Finish() {
+    if (!pending_.empty()) Show(pending_);
+    pending_.clear();
+  }
+
+ private:
+  void Show(std::string_view utf8) {
+    std::string text;
+    for (const char c : utf8) {
+      if (c != '\r') text += c;
+    }
+    console_.Print(platform::Utf8ToCp437(text));
+  }
+  TextConsole& console_;
+  std::string pending_;
+};
+
+}  // namespace
+
+void ProgramLauncher::Shell(std::string_view name) {
+  console_.RestoreStartCursor();
+  auto interpreter = platform::EnvironmentValueIgnoringCase("COMSPEC");
+  if (!interpreter || interpreter->empty()) interpreter = kDefaultInterpreter;
+  std::vector<std::string> arguments;
+  if (!name.empty()) arguments = {"-c", std::string(name)};
+  const char* path = std::getenv("PATH");
+  const std::string search_path =
+      platform::SearchPathForChild(platform::ExecutableFolder(), path != nullptr ? path : "");
+
+  auto& machine = console_.machine();
+  const int place = console_.program_place();
+  machine.SetProgramState(place, platform::ProgramState::WaitingForChild);
+  OutputRelay relay(console_);
+  const auto result = platform::RunChild(*interpreter, arguments, search_path,
+                                         [&](std::string_view bytes) { relay.Take(bytes); });
+  relay.Finish();
+  // A child that died without leaving the chain is taken off it here.
+  if (place >= 0) machine.TruncatePrograms(place + 1);
+  machine.SetProgramState(place, platform::ProgramState::Running);
+  if (result == platform::StartResult::NotStarted) return;
+
+  console_.ForgetPendingWrap();
+  console_.MoveOutOfRow25();
+  console_.ShowInputCursor();
+}
+
+void ProgramLauncher::Run(std::string_view name) {
+  Shell(name);
+  End();
+}
+
+void ProgramLauncher::End() { throw ProgramEnd{}; }
+
+}  // namespace tavolin

@@ -1,0 +1,51 @@
+// The program launcher: course programs start one another by name.
+//
+// As a BASIC program's SHELL does, ProgramLauncher::Shell runs the command
+// interpreter with the program name and waits until it ends; the child runs
+// on the same machine (screen and keyboard) and whatever it leaves on the
+// screen stays there. ProgramLauncher::Run hands over: shell the next program
+// and end as soon as it returns, so a chain of lessons is a stack of waiting
+// programs that unwinds at once when the innermost one ends.
+//
+// The interpreter is the one named by COMSPEC (the name matched without
+// regard to case), otherwise /bin/sh, started as `interpreter -c name`. It
+// finds the name in the folder of the course's own programs first, then
+// along the search path; never in the current directory, which would run any
+// file of that name in whatever folder the user happens to be. What the
+// interpreter writes (its message for a missing program) is shown on the
+// course screen through the console.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "runtime/text_console.h"
+
+namespace tavolin {
+
+// The course's programs.
+namespace programs {
+inline constexpr std::string_view kMainMenu = "tavolin";
+inline constexpr std::string_view kIntro = "vorspann";
+inline constexpr std::array<std::string_view, 8> kLessons = {
+    "lektion1", "lektion2", "lektion3", "lektion4", "lektion5", "lektion6", "lektion7", "lektion8"};
+inline constexpr std::string_view kExam = "klausur";
+inline constexpr std::string_view kCommandReference = "befehle";
+}  // namespace programs
+
+class ProgramLauncher {
+ public:
+  explicit ProgramLauncher(TextConsole& console) : console_(console) {}
+
+  // Runs `name` as a child and returns when it has ended.
+  void Shell(std::string_view name);
+  // Shell(name), then End.
+  [[noreturn]] void Run(std::string_view name);
+  // Ends the current program; the program that started it continues.
+  [[noreturn]] void End();
+
+ private:
+  TextConsole& console_;
+};
+
+}  // namespace tavolin

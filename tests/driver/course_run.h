@@ -1,0 +1,126 @@
+// The headless driver: runs a course program on a fresh machine with no
+// display, types keys into the machine's keyboard queue and reads its screen.
+//
+// Waiting is deterministic: WaitForInput returns once every typed key has
+// been taken and the innermost program of the chain polls an empty keyboard
+// (or the run has ended), judged from the machine's own state, never from
+// sleeps. A run that does neither within the time limit fails the wait.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/machine.h"
+
+namespace tavolin::testing {
+
+enum class Key {
+  Enter, Esc, Backspace, Tab, CtrlEnter, CtrlC, CtrlZ, Break,
+  Up, Down, Left, Right, Home, End, PageUp, PageDown, Insert, Delete,
+  F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+};
+
+// The key word (scan code << 8 | character) a PC keyboard gives for `key`;
+// Break has none (it is a request, not a key).
+std::uint16_t KeyWord(Key key);
+// Key by name as written in key scripts: "Enter", "Up", "F1", ...
+bool KeyByName(std::string_view name, Key& key);
+
+struct RunOptions {
+  // Extra environment variables for the program (name, value).
+  std::vector<std::pair<std::string, std::string>> environment;
+  // Folder the program is taken from; the build's program folder by default.
+  std::string program_folder;
+  // Working directory; the test's own by default.
+  std::string working_directory;
+  // Time a single wait may take before it fails.
+  int wait_limit_ms = 20000;
+  // Prepares the fresh machine before the program starts (row 25 contents,
+  // cursor position): called with the segment locked.
+  void (*prepare)(platform::MachineSegment&) = nullptr;
+};
+
+class CourseRun {
+ public:
+  explicit CourseRun(std::string_view program, RunOptions options = {});
+  ~CourseRun();
+  CourseRun(const CourseRun&) = delete;
+  CourseRun& operator=(const CourseRun&) = delete;
+
+  // --- keyboard --------------------------------------------------------------
+  // Types each character of `utf8` as its code page 437 key.
+  void Type(std::string_view utf8);
+  // Types the text, then Enter.
+  void TypeLine(std::string_view utf8);
+  void Press(Key key, int times = 1);
+  void PressWord(std::uint16_t word);
+
+  // --- waiting ---------------------------------------------------------------
+  // Until the innermost program waits for a key and has taken every key, or
+  // the run has ended. False when the time limit passed first.
+  bool WaitForInput();
+  // Until the program started has ended. False on the time limit.
+  bool WaitForEnd();
+  bool Ended();
+  int exit_status() const { return exit_status_; }
+
+  // --- screen ----------------------------------------------------------------
+  // Row 1 to 25 as UTF-8, all 80 cells (trailing blanks included).
+  std::string Row(int row);
+  // Row without trailing blanks.
+  std::string RowText(int row);
+  // `length` cells from (row, column) as UTF-8.
+  std::string Text(int row, int column, int length);
+  std::uint8_t Attribute(int row, int column);
+  std::uint8_t Character(int row, int column);
+  std::pair<int, int> Cursor();
+  bool CursorVisible();
+  platform::CursorShape CursorShape();
+  // All 25 rows, one per line, trailing blanks dropped.
+  std::string Screen();
+  // The screen with each cell's attribute, for printing a differing screen.
+  std::string ScreenWithAttributes();
+  // Names of the running programs, outermost first.
+  std::vector<std::string> Chain();
+
+  platform::Machine& machine() { return *machine_; }
+
+  // The folder of the course's programs in this build.
+  static std::string BuildProgramFolder();
+
+ private:
+  bool WaitUntil(bool (CourseRun::*condition)(platform::MachineSegment&));
+  bool WaitsForKey(platform::MachineSegment& m);
+  bool NothingRunning(platform::MachineSegment& m);
+  void Reap(bool block);
+
+  std::unique_ptr<platform::Machine> machine_;
+  RunOptions options_;
+  pid_t pid_ = -1;
+  bool ended_ = false;
+  int exit_status_ = -1;
+};
+
+// A folder of hard links (or copies) of chosen programs of the build, plus
+// stand-ins, for runs that need some programs missing or replaced.
+class ProgramFolder {
+ public:
+  ProgramFolder();
+  ~ProgramFolder();
+  // Adds `program` of the build under its own name (or `as`).
+  void Add(std::string_view program, std::string_view as = {});
+  // Adds a shell script named `name` with `body`.
+  void AddScript(std::string_view name, std::string_view body);
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+}  // namespace tavolin::testing
