@@ -287,8 +287,12 @@ ProgramFolder::~ProgramFolder() {
 }
 
 void ProgramFolder::Add(std::string_view program, std::string_view as) {
-  const std::string from = CourseRun::BuildProgramFolder() + "/" + std::string(program);
-  const std::string to = path_ + "/" + std::string(as.empty() ? program : as);
+  AddFrom(CourseRun::BuildProgramFolder(), program, as.empty() ? program : as);
+}
+
+void ProgramFolder::AddFrom(std::string_view folder, std::string_view program, std::string_view as) {
+  const std::string from = std::string(folder) + "/" + std::string(program);
+  const std::string to = path_ + "/" + std::string(as);
   // A hard link keeps /proc/self/exe inside this folder, so the program looks
   // for its siblings here.
   if (link(from.c_str(), to.c_str()) != 0) {

@@ -115,6 +115,8 @@ class ProgramFolder {
   ~ProgramFolder();
   // Adds `program` of the build under its own name (or `as`).
   void Add(std::string_view program, std::string_view as = {});
+  // Adds `program` from `folder` (test helper programs) under the name `as`.
+  void AddFrom(std::string_view folder, std::string_view program, std::string_view as);
   // Adds a shell script named `name` with `body`.
   void AddScript(std::string_view name, std::string_view body);
   const std::string& path() const { return path_; }
