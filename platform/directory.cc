@@ -1,0 +1,59 @@
+#include "platform/directory.h"
+
+#include <dirent.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <string_view>
+
+namespace tavolin::platform {
+namespace {
+
+bool IsHidden(std::string_view name) { return name.starts_with('.') && name != "." && name != ".."; }
+
+// The kind of a directory entry, following a symbolic link; nothing for
+// entries FILES does not show and for entries that are gone.
+std::optional<EntryKind> KindOf(int directory_fd, const dirent& entry) {
+  if (entry.d_type == DT_REG) return EntryKind::File;
+  if (entry.d_type == DT_DIR) return EntryKind::Subdirectory;
+  if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN) return std::nullopt;
+  struct stat status {};
+  if (fstatat(directory_fd, entry.d_name, &status, 0) != 0) return std::nullopt;
+  if (S_ISREG(status.st_mode)) return EntryKind::File;
+  if (S_ISDIR(status.st_mode)) return EntryKind::Subdirectory;
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<DirectoryEntry> ReadCurrentDirectory() {
+  std::vector<DirectoryEntry> entries;
+  const int fd = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return entries;
+  DIR* directory = fdopendir(fd);
+  if (directory == nullptr) {
+    close(fd);
+    return entries;
+  }
+  for (;;) {
+    errno = 0;
+    const dirent* entry = readdir(directory);
+    if (entry == nullptr) break;  // the end, or an error: keep what was read
+    const std::string_view name = entry->d_name;
+    if (IsHidden(name)) continue;
+    if (const auto kind = KindOf(fd, *entry)) entries.push_back({std::string(name), *kind});
+  }
+  closedir(directory);  // closes fd as well
+  return entries;
+}
+
+std::optional<std::uint64_t> FreeBytesOfCurrentDirectory() {
+  struct statvfs status {};
+  if (statvfs(".", &status) != 0) return std::nullopt;
+  return static_cast<std::uint64_t>(status.f_bavail) * static_cast<std::uint64_t>(status.f_frsize);
+}
+
+}  // namespace tavolin::platform
