@@ -1,0 +1,59 @@
+// FILES: BASIC's listing of the current directory.
+//
+// GW-BASIC's FILES without an argument writes every entry of the current
+// directory in 18 columns: the name filled to 8 characters, "." and the
+// extension filled to 3 (or 4 blanks when there is none), and "<DIR> " or 6
+// blanks; before each entry a line end comes first when 18 or fewer columns
+// of the row are left, so an 80-column row holds four entries. A line end
+// and the free space of the drive close the listing.
+//
+// The names of this file system are longer and freer than DOS's 8.3 names,
+// so each name is fitted to the layout:
+//   - the bytes are read as UTF-8; a character code page 437 lacks, a
+//     control character and a malformed byte each become the visible
+//     replacement glyph (kFilesReplacement), so nothing in a name can act on
+//     the screen as a control code would;
+//   - the extension is what follows the last dot, as DOS would split the
+//     name; a part longer than its field keeps its first characters and
+//     ends in "~" (the mark Windows puts on cut short names), so
+//     "CMakeLists.txt" shows as "CMakeLi~.txt" and "notes.markdown" as
+//     "notes   .ma~";
+//   - the entries are sorted, "." and ".." first, then by name with case
+//     folded, since the file system's own order is arbitrary and a sorted
+//     listing is easier to read.
+// Reading a directory never fails the listing: what cannot be read is not
+// shown (see platform/directory.h).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/directory.h"
+#include "runtime/text_console.h"
+
+namespace tavolin {
+
+inline constexpr int kFilesEntryColumns = 18;
+// "■": the glyph shown for a character of a name the screen cannot show.
+inline constexpr char kFilesReplacement = static_cast<char>(254);
+
+// Code page 437 text of a file name given as the file system's bytes.
+std::string NameForScreen(std::string_view file_system_name);
+
+// The 18 columns FILES writes for one entry.
+std::string FilesEntry(std::string_view file_system_name, platform::EntryKind kind);
+
+// The entries in the order FILES lists them.
+void SortForFiles(std::vector<platform::DirectoryEntry>& entries);
+
+// The free-space row: the number of bytes as PRINT would begin it (a blank),
+// all its digits, then " Bytes free". Unknown free space counts as 0.
+std::string FreeSpaceRow(std::optional<std::uint64_t> free_bytes);
+
+// FILES: lists the current directory at the cursor in the current colours.
+void Files(TextConsole& console);
+
+}  // namespace tavolin

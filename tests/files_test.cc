@@ -1,0 +1,194 @@
+// FILES: reading the current directory and fitting its names to the DOS
+// layout of 18 columns per entry.
+#include "runtime/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/directory.h"
+
+namespace tavolin {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::EntryKind;
+
+// A fresh folder that is the current directory while the object lives.
+class InTemporaryDirectory {
+ public:
+  InTemporaryDirectory() {
+    std::string pattern = (fs::temp_directory_path() / "tavolin-files-XXXXXX").string();
+    path_ = mkdtemp(pattern.data());
+    previous_ = fs::current_path();
+    fs::current_path(path_);
+  }
+  ~InTemporaryDirectory() {
+    fs::current_path(previous_);
+    std::error_code ignored;
+    fs::permissions(path_, fs::perms::owner_all, ignored);
+    fs::remove_all(path_, ignored);
+  }
+  const fs::path& path() const { return path_; }
+  void File(const std::string& name) { std::ofstream(path_ / name) << "x"; }
+  void Folder(const std::string& name) { fs::create_directory(path_ / name); }
+
+ private:
+  fs::path path_;
+  fs::path previous_;
+};
+
+std::vector<std::pair<std::string, EntryKind>> Sorted(std::vector<platform::DirectoryEntry> entries) {
+  SortForFiles(entries);
+  std::vector<std::pair<std::string, EntryKind>> out;
+  for (const auto& e : entries) out.emplace_back(e.name, e.kind);
+  return out;
+}
+
+TEST(ReadCurrentDirectory, ShowsFilesAndFoldersButNoHiddenOrSpecialEntries) {
+  InTemporaryDirectory dir;
+  dir.File("readme.txt");
+  dir.File(".profile");
+  dir.Folder("sub");
+  dir.Folder(".cache");
+  ASSERT_EQ(mkfifo((dir.path() / "pipe").c_str(), 0600), 0);
+  fs::create_symlink(dir.path() / "readme.txt", dir.path() / "link2file");
+  fs::create_directory_symlink(dir.path() / "sub", dir.path() / "link2dir");
+  fs::create_symlink(dir.path() / "missing", dir.path() / "dangling");
+
+  const auto entries = Sorted(platform::ReadCurrentDirectory());
+  const std::vector<std::pair<std::string, EntryKind>> expected = {
+      {".", EntryKind::Subdirectory},   {"..", EntryKind::Subdirectory},
+      {"link2dir", EntryKind::Subdirectory}, {"link2file", EntryKind::File},
+      {"readme.txt", EntryKind::File},  {"sub", EntryKind::Subdirectory},
+  };
+  EXPECT_EQ(entries, expected);
+}
+
+TEST(ReadCurrentDirectory, EmptyFolderHasOnlyDotAndDotDot) {
+  InTemporaryDirectory dir;
+  const auto entries = Sorted(platform::ReadCurrentDirectory());
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].first, ".");
+  EXPECT_EQ(entries[1].first, "..");
+}
+
+TEST(ReadCurrentDirectory, RemovedCurrentDirectoryGivesNoEntriesAndNoFailure) {
+  InTemporaryDirectory dir;
+  fs::create_directory(dir.path() / "gone");
+  fs::current_path(dir.path() / "gone");
+  fs::remove(dir.path() / "gone");
+  EXPECT_TRUE(platform::ReadCurrentDirectory().empty());
+  // The free space of a removed directory may or may not be known; asking
+  // must not fail either way.
+  (void)platform::FreeBytesOfCurrentDirectory();
+  fs::current_path(dir.path());
+}
+
+TEST(ReadCurrentDirectory, UnreadableDirectoryGivesNoEntries) {
+  if (geteuid() == 0) GTEST_SKIP() << "root reads every directory";
+  InTemporaryDirectory dir;
+  dir.File("secret.txt");
+  fs::permissions(dir.path(), fs::perms::owner_exec);
+  EXPECT_TRUE(platform::ReadCurrentDirectory().empty());
+}
+
+TEST(FreeBytesOfCurrentDirectory, WritableFolderHasSomeFreeSpace) {
+  InTemporaryDirectory dir;
+  const auto free_bytes = platform::FreeBytesOfCurrentDirectory();
+  ASSERT_TRUE(free_bytes.has_value());
+  EXPECT_GT(*free_bytes, 0u);
+  const auto space = fs::space(dir.path());
+  // The same file system as the standard library sees it, give or take what
+  // others wrote meanwhile.
+  const auto difference = *free_bytes > space.available ? *free_bytes - space.available
+                                                         : space.available - *free_bytes;
+  EXPECT_LT(difference, std::uintmax_t{64} << 20);
+}
+
+struct EntryCase {
+  const char* name;
+  EntryKind kind;
+  const char* shown;  // code page 437 bytes
+};
+
+TEST(FilesEntry, FitsNamesToEightPlusThreeAndMarksFolders) {
+  const EntryCase cases[] = {
+      {"readme.txt", EntryKind::File, "readme  .txt      "},
+      {"lektion7", EntryKind::File, "lektion7          "},
+      {"sub", EntryKind::Subdirectory, "sub         <DIR> "},
+      {".", EntryKind::Subdirectory, ".           <DIR> "},
+      {"..", EntryKind::Subdirectory, "..          <DIR> "},
+      {"a.b", EntryKind::Subdirectory, "a       .b  <DIR> "},
+      {"12345678.123", EntryKind::File, "12345678.123      "},
+      {"123456789.txt", EntryKind::File, "1234567~.txt      "},
+      {"CMakeLists.txt", EntryKind::File, "CMakeLi~.txt      "},
+      {"notes.markdown", EntryKind::File, "notes   .ma~      "},
+      {"archive.tar.gz", EntryKind::File, "archive~.gz       "},
+      {"a.b.c", EntryKind::File, "a.b     .c        "},
+      {"trailing.", EntryKind::File, "trailing.         "},
+      {"averyveryverylongname", EntryKind::Subdirectory, "averyve~    <DIR> "},
+      {"Grüße.txt", EntryKind::File, "Gr\x81\xE1" "e   .txt      "},
+  };
+  for (const auto& c : cases) {
+    const std::string entry = FilesEntry(c.name, c.kind);
+    EXPECT_EQ(entry.size(), std::size_t{kFilesEntryColumns}) << c.name;
+    EXPECT_EQ(entry, c.shown) << c.name;
+  }
+}
+
+TEST(NameForScreen, ControlAndForeignCharactersBecomeTheReplacementGlyph) {
+  const std::string r(1, kFilesReplacement);
+  const std::pair<std::string, std::string> cases[] = {
+      {"plain", "plain"},
+      {"esc\x1b[2Jx", "esc" + r + "[2Jx"},        // a terminal escape stays harmless
+      {"bell\a", "bell" + r},
+      {"new\nline\r", "new" + r + "line" + r},
+      {"tab\there", "tab" + r + "here"},
+      {"del\x7f", "del" + r},
+      {"c1\xc2\x9b", "c1" + r},                   // the C1 control CSI
+      {"euro€", "euro" + r},                      // not in code page 437
+      {"emoji😀", "emoji" + r},
+      {"bad\xff\xfe", "bad" + r + r},             // not UTF-8
+      {"overlong\xc0\x8a", "overlong" + r},       // a line feed in disguise
+      {"dot•", "dot" + r},                        // code 7's glyph would ring the bell
+      {"smile☺", "smile" + r},
+      {"Öl½", "\x99l\xAB"},
+      {"house⌂", "house\x7f"},                    // code 127's glyph is printed as a glyph
+  };
+  for (const auto& [name, shown] : cases) {
+    EXPECT_EQ(NameForScreen(name), shown) << name;
+    for (const char c : NameForScreen(name)) {
+      const auto code = static_cast<unsigned char>(c);
+      EXPECT_TRUE(code >= 32) << name;
+    }
+  }
+}
+
+TEST(SortForFiles, DotEntriesFirstThenNamesWithoutRegardToCase) {
+  std::vector<platform::DirectoryEntry> entries = {
+      {"zeta", EntryKind::File}, {"..", EntryKind::Subdirectory}, {"Beta", EntryKind::File},
+      {"alpha", EntryKind::Subdirectory}, {".", EntryKind::Subdirectory}, {"beta", EntryKind::File},
+      {"_under", EntryKind::File}, {"Alpha.txt", EntryKind::File},
+  };
+  SortForFiles(entries);
+  std::vector<std::string> names;
+  for (const auto& e : entries) names.push_back(e.name);
+  EXPECT_EQ(names, (std::vector<std::string>{".", "..", "_under", "alpha", "Alpha.txt", "Beta", "beta",
+                                             "zeta"}));
+}
+
+TEST(FreeSpaceRow, AllDigitsAfterABlank) {
+  EXPECT_EQ(FreeSpaceRow(0), " 0 Bytes free");
+  EXPECT_EQ(FreeSpaceRow(123456789012ull), " 123456789012 Bytes free");
+  EXPECT_EQ(FreeSpaceRow(std::nullopt), " 0 Bytes free");
+}
+
+}  // namespace
+}  // namespace tavolin
