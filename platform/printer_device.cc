@@ -1,0 +1,192 @@
+#include "platform/printer_device.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "platform/cp437.h"
+
+namespace tavolin::platform {
+namespace {
+
+constexpr const char* kSpoolerName = "lp";
+
+long long MonotonicMs() {
+  struct timespec now {};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+// A printer or pipe whose reader has gone away must end the job, not the
+// program: SIGPIPE is ignored while the job writes, and EPIPE ends the job.
+class BrokenPipeIgnored {
+ public:
+  BrokenPipeIgnored() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGPIPE, &ignore, &previous_);
+  }
+  ~BrokenPipeIgnored() { sigaction(SIGPIPE, &previous_, nullptr); }
+  BrokenPipeIgnored(const BrokenPipeIgnored&) = delete;
+  BrokenPipeIgnored& operator=(const BrokenPipeIgnored&) = delete;
+
+ private:
+  struct sigaction previous_ {};
+};
+
+// Writes all of `bytes` to the non-blocking `fd`, waiting for it to take
+// more until `deadline_ms` at the latest. False when the bytes could not all
+// be written (an error, or the time ran out).
+bool WriteAll(int fd, std::string_view bytes, long long deadline_ms) {
+  BrokenPipeIgnored broken_pipe_ignored;
+  while (!bytes.empty()) {
+    const ssize_t written = write(fd, bytes.data(), bytes.size());
+    if (written > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(written));
+      continue;
+    }
+    if (written < 0 && errno == EINTR) continue;
+    if (written == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) return false;
+    const long long left_ms = deadline_ms - MonotonicMs();
+    if (left_ms <= 0) return false;
+    struct pollfd poller {fd, POLLOUT, 0};
+    const int ready = poll(&poller, 1, static_cast<int>(left_ms));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0 || (poller.revents & (POLLERR | POLLNVAL)) != 0) return false;
+  }
+  return true;
+}
+
+bool IsExecutableFile(const std::string& path) {
+  struct stat status {};
+  return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && access(path.c_str(), X_OK) == 0;
+}
+
+// Starts `program` with `argv`, its standard input the read end of `pipe_read`,
+// standard output and error /dev/null, no other descriptor inherited, and
+// not as our child: an intermediate process starts it and ends at once, so
+// the spooler is never waited for and leaves no zombie behind.
+bool StartDetached(const std::string& program, char* const argv[], int pipe_read) {
+  const pid_t intermediate = fork();
+  if (intermediate < 0) return false;
+  if (intermediate == 0) {
+    // Only system calls from here on: the parent may have other threads.
+    if (fork() == 0) {
+      dup2(pipe_read, STDIN_FILENO);
+      const int null_fd = open("/dev/null", O_WRONLY);
+      if (null_fd >= 0) {
+        dup2(null_fd, STDOUT_FILENO);
+        dup2(null_fd, STDERR_FILENO);
+      }
+      close_range(3, ~0U, 0);
+      execv(program.c_str(), argv);
+      _exit(127);
+    }
+    _exit(0);
+  }
+  while (waitpid(intermediate, nullptr, 0) < 0 && errno == EINTR) {
+  }
+  return true;
+}
+
+void HandToSpooler(const std::string& text) {
+  const std::string program = FindSpoolerProgram();
+  if (program.empty()) return;
+  int pipe_fds[2];
+  if (pipe2(pipe_fds, O_CLOEXEC) != 0) return;
+  // lp -s: no "request id is ..." line.
+  std::string name = kSpoolerName;
+  std::string silent = "-s";
+  char* const argv[] = {name.data(), silent.data(), nullptr};
+  const bool started = StartDetached(program, argv, pipe_fds[0]);
+  close(pipe_fds[0]);
+  if (started) {
+    fcntl(pipe_fds[1], F_SETFL, O_NONBLOCK);
+    WriteAll(pipe_fds[1], text, MonotonicMs() + kPrinterPatienceMs);
+  }
+  close(pipe_fds[1]);
+}
+
+}  // namespace
+
+std::string FindSpoolerProgram() {
+  const char* path = std::getenv("PATH");
+  if (path == nullptr) return {};
+  const std::string_view entries = path;
+  std::size_t start = 0;
+  while (start <= entries.size()) {
+    auto end = entries.find(':', start);
+    if (end == std::string_view::npos) end = entries.size();
+    const std::string_view folder = entries.substr(start, end - start);
+    // Relative entries would find whatever `lp` the current directory holds.
+    if (!folder.empty() && folder.front() == '/') {
+      std::string candidate(folder);
+      candidate += '/';
+      candidate += kSpoolerName;
+      if (IsExecutableFile(candidate)) return candidate;
+    }
+    start = end + 1;
+  }
+  return {};
+}
+
+PrintJob::PrintJob() {
+  const char* setting = std::getenv(kPrinterVariable);
+  if (setting != nullptr && *setting != '\0') {
+    destination_ = Destination::Device;
+    device_path_ = setting;
+  } else {
+    destination_ = Destination::Spooler;
+  }
+}
+
+PrintJob::~PrintJob() { Finish(); }
+
+void PrintJob::WriteLine(std::string_view cp437_text) {
+  if (finished_ || failed_) return;
+  if (destination_ == Destination::Spooler) {
+    spool_text_ += Cp437ToUtf8(cp437_text);
+    spool_text_ += '\n';
+    return;
+  }
+  std::string bytes(cp437_text);
+  bytes += "\r\n";
+  WriteToDevice(bytes);
+}
+
+void PrintJob::OpenDevice() {
+  deadline_ms_ = MonotonicMs() + kPrinterPatienceMs;
+  // Non-blocking: a device that is not ready (a FIFO nobody reads, a port
+  // without a printer) must not stop the program in open() or write().
+  device_fd_ = open(device_path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
+                    0644);
+  if (device_fd_ < 0) failed_ = true;
+}
+
+void PrintJob::WriteToDevice(std::string_view bytes) {
+  if (device_fd_ < 0) OpenDevice();
+  if (failed_) return;
+  if (!WriteAll(device_fd_, bytes, deadline_ms_)) failed_ = true;
+}
+
+void PrintJob::Finish() {
+  if (finished_) return;
+  finished_ = true;
+  if (destination_ == Destination::Device) {
+    if (device_fd_ >= 0) close(device_fd_);
+    device_fd_ = -1;
+    return;
+  }
+  if (!spool_text_.empty()) HandToSpooler(spool_text_);
+  spool_text_.clear();
+}
+
+}  // namespace tavolin::platform

@@ -1,0 +1,70 @@
+// The printer: where the course's printed lines go.
+//
+// A DOS program writes its printout to PRN, a byte stream of code page 437
+// text with CR LF line ends. Here the destination is the setting
+// TAVOLIN_PRINTER:
+//   set to a path  the file or device of that name (a file is created, or
+//                  appended to, as a printer adds paper) receives exactly
+//                  those bytes, CR LF included;
+//   not set        the system's print spooler: CUPS `lp`, to the default
+//                  printer, gets the job as UTF-8 text with LF line ends, so
+//                  that a modern printer shows the frame lines and the block
+//                  letters.
+//
+// Printing never gets in the way of the program that prints: no spooler, no
+// default printer, a full disk, a device that cannot be opened or that stops
+// taking bytes all end the job silently. Nothing is ever written to the
+// program's own standard output or error (a course program's output is shown
+// on its parent's screen), and `lp` writes its own messages to /dev/null.
+// A device that blocks is given a short time and then dropped; the spooler
+// is never waited for: it is handed the whole job through a pipe and left to
+// finish on its own.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tavolin::platform {
+
+// Name of the setting that names a printer file or device.
+inline constexpr const char* kPrinterVariable = "TAVOLIN_PRINTER";
+
+// How long a job may wait, in all, for a device (or the spooler's pipe) to
+// take its bytes before it is dropped.
+inline constexpr int kPrinterPatienceMs = 1500;
+
+// One print job. Lines go to a device as they are written; for the spooler
+// they are collected and handed over by Finish (or the destructor).
+class PrintJob {
+ public:
+  // Reads the setting.
+  PrintJob();
+  ~PrintJob();
+  PrintJob(const PrintJob&) = delete;
+  PrintJob& operator=(const PrintJob&) = delete;
+
+  // One line of code page 437 text; the line end is added here.
+  void WriteLine(std::string_view cp437_text);
+  // Ends the job: closes the device, or hands the collected text to the
+  // spooler. Later lines are ignored.
+  void Finish();
+
+ private:
+  enum class Destination { Device, Spooler };
+  void OpenDevice();
+  void WriteToDevice(std::string_view bytes);
+
+  Destination destination_;
+  std::string device_path_;
+  int device_fd_ = -1;
+  bool failed_ = false;
+  bool finished_ = false;
+  long long deadline_ms_ = 0;  // monotonic; set at the first write
+  std::string spool_text_;     // UTF-8, for the spooler
+};
+
+// The path of the spooler program `lp`, found along PATH (absolute entries
+// only). Empty when there is none.
+std::string FindSpoolerProgram();
+
+}  // namespace tavolin::platform

@@ -1,0 +1,39 @@
+// The printer, as a BASIC program's LPRINT sees it.
+//
+// Printer::PrintLine writes one line of code page 437 text to the printer,
+// followed by CR LF; an empty text gives an empty line. The program neither
+// asks whether the printer is ready nor hears about a printer error: a
+// printer that is missing, full or stuck drops the job silently and the
+// program goes on at once.
+//
+// A Printer is one print job. Its lines reach a printer device as they are
+// written; the system's spooler is handed the whole job when the Printer is
+// destroyed, so a document printed within one scope (the exam's certificate)
+// comes out as one job, at once, and not only when the program ends. Where
+// the lines go is the platform's printer setting (platform/printer_device.h).
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+namespace tavolin {
+
+namespace platform {
+class PrintJob;
+}
+
+class Printer {
+ public:
+  Printer();
+  // Hands the job over.
+  ~Printer();
+  Printer(const Printer&) = delete;
+  Printer& operator=(const Printer&) = delete;
+
+  void PrintLine(std::string_view text);
+
+ private:
+  std::unique_ptr<platform::PrintJob> job_;
+};
+
+}  // namespace tavolin
