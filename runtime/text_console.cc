@@ -51,7 +51,7 @@ TextConsole::TextConsole(Machine& machine, LineEditStyle style, int program_plac
 }
 
 void TextConsole::Cls() {
-  inkey_idle_ = false;
+  LeavePolling();
   Machine::Lock m(machine_);
   ClsLocked(*m);
   m.ScreenChanged();
@@ -67,13 +67,13 @@ void TextConsole::ClsLocked(MachineSegment& m) {
 }
 
 void TextConsole::Color(int foreground, int background) {
-  inkey_idle_ = false;
+  LeavePolling();
   attribute_ = static_cast<std::uint8_t>((foreground & 15) | ((background & 7) << 4) |
                                          ((foreground & 16) ? 128 : 0));
 }
 
 void TextConsole::Locate(int row, int column) {
-  inkey_idle_ = false;
+  LeavePolling();
   Machine::Lock m(machine_);
   m->video.cursor_row = static_cast<std::uint8_t>(std::clamp(row, 1, platform::kTextRows));
   m->video.cursor_column = static_cast<std::uint8_t>(std::clamp(column, 1, Columns(*m)));
@@ -89,7 +89,7 @@ void TextConsole::Locate(int row, int column, int cursor_visible) {
 }
 
 void TextConsole::Print(std::string_view text) {
-  inkey_idle_ = false;
+  LeavePolling();
   Machine::Lock m(machine_);
   BreakBeforeLongText(*m, text.size());
   WriteText(*m, text);
@@ -99,7 +99,7 @@ void TextConsole::Print(std::string_view text) {
 void TextConsole::PrintNumber(double number) { Print(FormatBasicNumber(number)); }
 
 void TextConsole::NewLine() {
-  inkey_idle_ = false;
+  LeavePolling();
   Machine::Lock m(machine_);
   LineEndLocked(*m);
   m.ScreenChanged();
@@ -205,20 +205,31 @@ std::string TextConsole::Chr(int code) { return std::string(1, static_cast<char>
 
 // --- keyboard ---------------------------------------------------------------
 
-bool TextConsole::TakeKey(Machine::Lock& m, std::uint16_t& word) {
-  if (m->break_requests > 0) {
-    --m->break_requests;
-    m.InputChanged();
-    throw ProgramEnd{};
-  }
+void TextConsole::LeavePolling() {
+  if (!inkey_idle_) return;
+  inkey_idle_ = false;
+  machine_.SetProgramState(program_place_, ProgramState::Running);
+}
+
+bool TextConsole::TakeKey(Machine::Lock& m, std::uint16_t& word, KeyWait wait) {
   auto& queue = m->keys;
-  const bool waiting = queue.head == queue.tail;
+  const bool breaking = m->break_requests > 0;
+  const bool waiting = !breaking && queue.head == queue.tail;
+  // The program counts as waiting for a key only while it blocks for one or
+  // polls again and again in a loop; it runs from the moment it takes a key
+  // (or the Break).
   if (program_place_ >= 0 && static_cast<std::uint32_t>(program_place_) < m->program_count) {
-    const auto state = waiting ? ProgramState::WaitingForKey : ProgramState::Running;
+    const auto state = waiting && wait == KeyWait::Waiting ? ProgramState::WaitingForKey
+                                                           : ProgramState::Running;
     if (m->programs[program_place_].state != state) {
       m->programs[program_place_].state = state;
       m.InputChanged();
     }
+  }
+  if (breaking) {
+    --m->break_requests;
+    m.InputChanged();
+    throw ProgramEnd{};
   }
   if (waiting) return false;
   word = queue.words[queue.head % platform::kKeyQueueSize];
@@ -235,7 +246,7 @@ std::uint16_t TextConsole::WaitForKey() {
     {
       Machine::Lock m(machine_);
       std::uint16_t word = 0;
-      if (TakeKey(m, word)) return word;
+      if (TakeKey(m, word, KeyWait::Waiting)) return word;
       seen = m->input_generation.load(std::memory_order_acquire);
     }
     Machine::WaitForChange(machine_.segment().input_generation, seen, kKeyWaitSliceMs);
@@ -251,7 +262,7 @@ std::string TextConsole::Inkey() {
   }
   Machine::Lock m(machine_);
   std::uint16_t word = 0;
-  if (!TakeKey(m, word)) {
+  if (!TakeKey(m, word, inkey_idle_ ? KeyWait::Waiting : KeyWait::Polling)) {
     inkey_idle_ = true;
     inkey_idle_generation_ = m->input_generation.load(std::memory_order_acquire);
     return {};

@@ -103,8 +103,12 @@ class TextConsole {
   void BreakBeforeLongText(platform::MachineSegment& m, std::size_t length);
   std::string ReadScreenRow();
   std::string ReadBuffer();
-  // Takes a key, if any; ends the program on Break.
-  bool TakeKey(platform::Machine::Lock& m, std::uint16_t& word);
+  enum class KeyWait { Waiting, Polling };
+  // Takes a key, if any; ends the program on Break. `wait` says whether
+  // finding none means the program now waits for a key.
+  bool TakeKey(platform::Machine::Lock& m, std::uint16_t& word, KeyWait wait);
+  // An Inkey loop has ended: the program runs again.
+  void LeavePolling();
   void SetCursorMark(platform::CursorVisibility visibility, platform::CursorShape shape);
 
   platform::Machine& machine_;

@@ -1,0 +1,137 @@
+// Programs starting programs: a probe program linked under several names
+// (parent, child, chain1..chain4, spinner) runs on the headless machine.
+#include "runtime/program_launcher.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/process.h"
+#include "tests/driver/course_run.h"
+
+namespace tavolin {
+namespace {
+
+using testing::CourseRun;
+using testing::Key;
+using testing::ProgramFolder;
+using testing::RunOptions;
+
+class LauncherTest : public ::testing::Test {
+ protected:
+  LauncherTest() {
+    for (const char* name : {"parent", "child", "chain1", "chain2", "chain3", "chain4", "spinner"}) {
+      folder_.AddFrom(TAVOLIN_TEST_HELPER_FOLDER, "probe", name);
+    }
+  }
+  RunOptions Options(std::vector<std::pair<std::string, std::string>> environment) {
+    RunOptions options;
+    options.program_folder = folder_.path();
+    options.environment = std::move(environment);
+    return options;
+  }
+  ProgramFolder folder_;
+};
+
+TEST_F(LauncherTest, AMissingProgramShowsTheInterpretersMessageAndTheCallerGoesOn) {
+  CourseRun run("parent", Options({{"PROBE_CHILD", "nosuchprogram"}}));
+  ASSERT_TRUE(run.WaitForInput());
+  EXPECT_EQ(run.RowText(1), "PARENT");
+  EXPECT_NE(run.RowText(2).find("nosuchprogram: not found"), std::string::npos) << run.Screen();
+  EXPECT_EQ(run.RowText(3), "BACK>");
+  EXPECT_EQ(run.Chain(), std::vector<std::string>{"parent"});
+}
+
+TEST_F(LauncherTest, WhatAChildLeavesOnTheScreenStaysForItsParent) {
+  CourseRun run("parent", Options({}));
+  ASSERT_TRUE(run.WaitForInput());
+  EXPECT_EQ(run.RowText(1), "PARENT");
+  EXPECT_EQ(run.RowText(5), "CHILD SCREENBACK>");
+  EXPECT_EQ(run.Attribute(5, 1), 113);  // the child's colours
+  EXPECT_EQ(run.Attribute(5, 13), 112);  // the parent's own
+  EXPECT_EQ(run.Cursor(), std::make_pair(5, 19));
+}
+
+TEST_F(LauncherTest, AChildEndingOnRow25MovesTheScreenUpBeforeTheParentWrites) {
+  CourseRun run("parent", Options({{"PROBE_ROW25", "1"}}));
+  ASSERT_TRUE(run.WaitForInput());
+  EXPECT_EQ(run.RowText(4), "CHILD SCREEN");
+  EXPECT_EQ(run.RowText(24), "ROW25BACK>");
+  EXPECT_EQ(run.RowText(25), "");
+  EXPECT_EQ(run.RowText(1), "") << run.Screen();
+}
+
+TEST_F(LauncherTest, AChainOfHandOversUnwindsAtOnceWhenTheLastEnds) {
+  CourseRun run("parent", Options({{"PROBE_CHILD", "chain1"}}));
+  ASSERT_TRUE(run.WaitForInput());
+  EXPECT_EQ(run.Chain(), (std::vector<std::string>{"parent", "chain1", "chain2", "chain3", "chain4"}));
+  for (int depth = 1; depth <= 4; ++depth) EXPECT_EQ(run.RowText(1 + depth), "CHAIN " + std::to_string(depth));
+  EXPECT_EQ(run.RowText(6), "last>");
+  run.TypeLine("");
+  ASSERT_TRUE(run.WaitForInput());
+  EXPECT_EQ(run.Chain(), std::vector<std::string>{"parent"});
+  // Nobody on the way back wrote anything: the parent goes on below chain4.
+  EXPECT_EQ(run.RowText(7), "BACK>");
+  EXPECT_EQ(run.RowText(8), "");
+}
+
+TEST_F(LauncherTest, BreakEndsOnlyTheInnermostProgram) {
+  CourseRun run("parent", Options({{"PROBE_CHILD", "spinner"}}));
+  ASSERT_TRUE(run.WaitForInput());
+  EXPECT_EQ(run.Chain(), (std::vector<std::string>{"parent", "spinner"}));
+  run.Press(Key::Break);
+  ASSERT_TRUE(run.WaitForInput());
+  EXPECT_EQ(run.Chain(), std::vector<std::string>{"parent"});
+  EXPECT_EQ(run.RowText(2), "BACK>");
+  run.TypeLine("");
+  ASSERT_TRUE(run.WaitForEnd());
+}
+
+TEST_F(LauncherTest, InkeyLoopsSeeExtendedKeysAsZeroAndScanCode) {
+  CourseRun run("spinner", Options({}));
+  ASSERT_TRUE(run.WaitForInput());
+  run.Press(Key::Up);
+  ASSERT_TRUE(run.WaitForInput());
+  EXPECT_EQ(run.RowText(1), "KEY 0  72");
+}
+
+TEST_F(LauncherTest, AnInterpreterThatCannotBeStartedRunsNothingAndSaysNothing) {
+  CourseRun run("parent", Options({{"COMSPEC", "/nonexistent/interpreter"}}));
+  ASSERT_TRUE(run.WaitForInput());
+  EXPECT_EQ(run.RowText(2), "BACK>");
+  EXPECT_EQ(run.RowText(5), "");  // the child never ran
+}
+
+TEST_F(LauncherTest, TheInterpreterIsNamedByComspecInAnyCase) {
+  folder_.AddScript("fakeshell", "echo \"FAKE $*\"");
+  CourseRun run("parent", Options({{"Comspec", folder_.path() + "/fakeshell"}}));
+  ASSERT_TRUE(run.WaitForInput());
+  EXPECT_EQ(run.RowText(2), "FAKE -c child");
+  EXPECT_EQ(run.RowText(3), "BACK>");
+}
+
+TEST_F(LauncherTest, ProgramsAreNotLookedForInTheCurrentDirectory) {
+  const std::string cwd = folder_.path() + "/work";
+  std::filesystem::create_directory(cwd);
+  {
+    std::ofstream script(cwd + "/stray");
+    script << "#!/bin/sh\necho RAN FROM HERE\n";
+  }
+  std::filesystem::permissions(cwd + "/stray", std::filesystem::perms::owner_all);
+  RunOptions options = Options({{"PROBE_CHILD", "stray"}, {"PATH", ".::/usr/bin:/bin"}});
+  options.working_directory = cwd;
+  CourseRun run("parent", options);
+  ASSERT_TRUE(run.WaitForInput());
+  EXPECT_EQ(run.Screen().find("RAN FROM HERE"), std::string::npos) << run.Screen();
+  EXPECT_NE(run.RowText(2).find("stray: not found"), std::string::npos) << run.Screen();
+}
+
+TEST(SearchPath, CourseFolderFirstThenOnlyAbsoluteEntries) {
+  EXPECT_EQ(platform::SearchPathForChild("/course", "/usr/bin:.::bin:/course:/bin"), "/course:/usr/bin:/bin");
+  EXPECT_EQ(platform::SearchPathForChild("/course", ""), "/course");
+}
+
+}  // namespace
+}  // namespace tavolin
