@@ -1,0 +1,20 @@
+// The final exam's questions: 14 BASIC statements to type, on three screens,
+// each answered at once with the praise line or " Leider Falsch !!!". The
+// right answer is never shown and no question is asked twice.
+#pragma once
+
+#include "runtime/text_console.h"
+
+namespace tavolin::exam {
+
+// Right and wrong answers; every question adds one to exactly one of them.
+struct ExamScore {
+  int points = 0;
+  int errors = 0;
+};
+
+// Asks the 14 questions and counts the answers. Ends with the screen
+// cleared in black on white.
+ExamScore AskExamQuestions(TextConsole& console);
+
+}  // namespace tavolin::exam

@@ -1,0 +1,172 @@
+// The result screen keeps the frame of the exam's evaluation: points and
+// errors in the two halves of row 6, the grade in row 9, the tip in row 15,
+// and in row 19 first the certificate question, then "ENDE mit beliebiger
+// Taste". The program ends on a key with the frame left on the screen.
+//
+// The certificate question is typed on row 19 of the frame, whose right
+// border stands in column 78. The screen-row editor reads the answer back
+// from the whole row, so a typed "j" comes back as "j    ║" and could never
+// match. The answer is therefore only what stands in the field between the
+// question and the border (columns 73 to 77), trailing blanks dropped:
+// "j" prints the certificate, while "J", "ja", " j" and an empty answer do not.
+#include "exam/exam_result.h"
+
+#include <array>
+
+#include "runtime/text.h"
+
+namespace tavolin::exam {
+namespace {
+
+struct GradeRow {
+  int max_errors;
+  Grade grade;
+};
+
+const std::array<GradeRow, 5> kGrades = {{
+    {0, {"ausgezeichnet ", "Sie sollten sich auf jeden Fall weiter mit Basic beschäftigen."_cp}},
+    {3, {"gut           ", "Ich kann Ihnen nur empfehlen, sich weiter mit Basic zu beschäftigen."_cp}},
+    {5, {"nicht schlecht", "Mit ein wenig Übung könnten Sie ein brauchbarer Programmierer werden."_cp}},
+    {7, {"ausreichend   ", "üben, üben, üben"_cp}},
+    {14, {"mangelhaft    ", "Am besten, Sie wiederholen diesen Kurs."}},
+}};
+
+constexpr int kCertificateMaxErrors = 5;
+
+// Places on the result screen.
+constexpr int kScoreRow = 6;
+constexpr int kPointsColumn = 18;
+constexpr int kErrorsColumn = 62;
+constexpr int kTipRow = 15;
+constexpr int kTipColumn = 7;
+constexpr int kQuestionRow = 19;
+constexpr int kQuestionColumn = 8;
+constexpr int kEndLineColumn = 5;
+constexpr int kFrameRightColumn = 78;
+
+constexpr std::string_view kCertificateQuestion =
+    "Wollen Sie Ihr Einsteiger-Zertifikat ausdrucken lassen ( j / n ) ";
+constexpr std::string_view kEndLine =
+    "                          ENDE mit beliebiger Taste                   ";
+
+std::string EdgeRow(std::string_view left, std::string_view right) {
+  return " " + (left + Repeat("═"_cp, 75)) + right;
+}
+std::string FrameRow() { return " " + ("║"_cp + Blanks(75)) + "║"_cp; }
+
+void PrintRow(TextConsole& con, std::string_view text) {
+  con.Print(text);
+  con.NewLine();
+}
+
+std::string PointsText(int points) { return FormatBasicNumber(points); }
+
+}  // namespace
+
+const Grade& GradeTable::Lookup(int errors) {
+  for (const GradeRow& row : kGrades) {
+    if (errors <= row.max_errors) return row.grade;
+  }
+  return kGrades.back().grade;
+}
+
+bool GradeTable::OffersCertificate(int errors) { return errors <= kCertificateMaxErrors; }
+
+void ResultScreen::DrawFrame(TextConsole& con, const Grade& grade) {
+  const std::string frame_row = FrameRow();
+  const std::string split_edge = " " + ("╠"_cp + Repeat("═"_cp, 40));
+  PrintRow(con, EdgeRow("╔"_cp, "╗"_cp));
+  PrintRow(con, frame_row);
+  PrintRow(con, " ║                              A U S W E R T U N G                          ║"_cp);
+  PrintRow(con, frame_row);
+  PrintRow(con, split_edge + "╦"_cp + Repeat("═"_cp, 34) + "╣"_cp);
+  PrintRow(con, " ║     Punkte :       von  14             ║        Fehler :                  ║"_cp);
+  PrintRow(con, split_edge + "╩"_cp + Repeat("═"_cp, 34) + "╣"_cp);
+  PrintRow(con, frame_row);
+  PrintRow(con, " ║     Bewertung :  "_cp + std::string(grade.word) + Blanks(43) + "║"_cp);
+  PrintRow(con, frame_row);
+  PrintRow(con, EdgeRow("╠"_cp, "╣"_cp));
+  PrintRow(con, frame_row);
+  PrintRow(con, " ║    Tip :                                                                  ║"_cp);
+  for (int i = 0; i < 3; ++i) PrintRow(con, frame_row);
+  PrintRow(con, EdgeRow("╠"_cp, "╣"_cp));
+  for (int i = 0; i < 3; ++i) PrintRow(con, frame_row);
+  PrintRow(con, EdgeRow("╚"_cp, "╝"_cp));
+}
+
+void ResultScreen::FillIn(TextConsole& con, const ExamScore& score, const Grade& grade) {
+  con.Color(1, 15);
+  con.Locate(kScoreRow, kPointsColumn);
+  con.PrintNumber(score.points);
+  con.NewLine();
+  con.Locate(kScoreRow, kErrorsColumn);
+  con.PrintNumber(score.errors);
+  con.NewLine();
+  con.Locate(kTipRow, kTipColumn);
+  PrintRow(con, grade.tip);
+}
+
+void Certificate::Print(Printer& printer, const ExamScore& score, const Grade& grade) {
+  const std::string frame_row = FrameRow();
+  const auto frame_rows = [&](int count) {
+    for (int i = 0; i < count; ++i) printer.PrintLine(frame_row);
+  };
+  printer.PrintLine("");
+  printer.PrintLine(EdgeRow("╔"_cp, "╗"_cp));
+  frame_rows(2);
+  // ZERTIFIKAT in block letters.
+  printer.PrintLine(" ║     █████   ████   ████    █████   █   █████   █   █  █    ███    █████   ║"_cp);
+  printer.PrintLine(" ║        █    █      █   █     █     █   █       █   █ █    █   █     █     ║"_cp);
+  printer.PrintLine(" ║       █     ██     ████      █     █   ███     █   ██     █████     █     ║"_cp);
+  printer.PrintLine(" ║      █      █      █   █     █     █   █       █   █ █    █   █     █     ║"_cp);
+  printer.PrintLine(" ║     █████   ████   █   █     █     █   █       █   █  █   █   █     █     ║"_cp);
+  frame_rows(2);
+  printer.PrintLine(" ║          B A S I C  -  E i n s t e i g e r  - Z e r t i f i k a t         ║"_cp);
+  frame_rows(3);
+  printer.PrintLine(EdgeRow("╠"_cp, "╣"_cp));
+  frame_rows(4);
+  // The holder writes the name on the line by hand.
+  printer.PrintLine(" ║    Hiermit ist  _________________________  geprüfter Basic-Einsteiger.    ║"_cp);
+  frame_rows(4);
+  printer.PrintLine(" ║    Prüfungsergebnis :    "_cp + std::string(grade.word) + Blanks(36) + "║"_cp);
+  frame_rows(3);
+  // " 9 " is one character shorter than " 14 ": so is the line.
+  printer.PrintLine(" ║              Punkte :  "_cp + PointsText(score.points) + "  von  14" + Blanks(38) + "║"_cp);
+  frame_rows(5);
+  printer.PrintLine(EdgeRow("╚"_cp, "╝"_cp));
+  printer.PrintLine("");
+  printer.PrintLine("");
+}
+
+std::string AnswerInField(std::string_view row_from_start, int field_width) {
+  std::string answer(row_from_start.substr(0, static_cast<std::size_t>(field_width)));
+  while (!answer.empty() && answer.back() == ' ') answer.pop_back();
+  return answer;
+}
+
+void ShowResult(Course& course, const ExamScore& score) {
+  TextConsole& con = course.console;
+  const Grade& grade = GradeTable::Lookup(score.errors);
+  con.Color(0, 15);
+  ResultScreen::DrawFrame(con, grade);
+  ResultScreen::FillIn(con, score, grade);
+  con.Color(0, 15);
+  con.Locate(kQuestionRow, kQuestionColumn);
+  if (GradeTable::OffersCertificate(score.errors)) {
+    const int answer_column = kQuestionColumn + static_cast<int>(kCertificateQuestion.size());
+    const std::string typed = con.LineInput(kCertificateQuestion);
+    if (AnswerInField(typed, kFrameRightColumn - answer_column) == "j") {
+      // One print job: handed over as soon as the last line is written.
+      Printer printer;
+      Certificate::Print(printer, score, grade);
+    }
+  }
+  con.Locate(kQuestionRow, kEndLineColumn);
+  PrintRow(con, kEndLine);
+  while (con.Inkey().empty()) {
+  }
+  con.Color(7, 0);
+  course.launcher.End();
+}
+
+}  // namespace tavolin::exam

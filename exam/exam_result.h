@@ -1,0 +1,52 @@
+// The exam's result: the number of errors gives a grade and a tip, shown on
+// a framed result screen with the points; at 5 errors or fewer the user is
+// offered the "Basic-Einsteiger-Zertifikat" on the printer.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "exam/exam_questions.h"
+#include "runtime/course.h"
+#include "runtime/printer.h"
+
+namespace tavolin::exam {
+
+struct Grade {
+  std::string_view word;  // 14 characters, padded with blanks
+  std::string_view tip;
+};
+
+class GradeTable {
+ public:
+  // The grade for 0 to 14 errors.
+  static const Grade& Lookup(int errors);
+  // Whether the certificate is offered for `errors`.
+  static bool OffersCertificate(int errors);
+};
+
+class ResultScreen {
+ public:
+  // Rows 1 to 21: the frame, in black on white, with the grade word inside.
+  static void DrawFrame(TextConsole& console, const Grade& grade);
+  // Points, errors and tip in blue on white in their places in the frame.
+  static void FillIn(TextConsole& console, const ExamScore& score, const Grade& grade);
+};
+
+class Certificate {
+ public:
+  // The 38 lines of the certificate, one Printer::PrintLine each.
+  static void Print(Printer& printer, const ExamScore& score, const Grade& grade);
+};
+
+// What the user typed into the answer field of the certificate question,
+// given the row as the screen-row editor reads it back from the start
+// column: only the first `field_width` characters are the field, the rest
+// of the row is the frame.
+std::string AnswerInField(std::string_view row_from_start, int field_width);
+
+// The evaluation after the last question screen, up to the end of the
+// program after a key press.
+[[noreturn]] void ShowResult(Course& course, const ExamScore& score);
+
+}  // namespace tavolin::exam

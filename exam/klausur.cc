@@ -1,0 +1,15 @@
+#include "exam/exam_questions.h"
+#include "exam/exam_result.h"
+
+namespace {
+
+void FinalExam(tavolin::Course& course) {
+  const tavolin::exam::ExamScore score = tavolin::exam::AskExamQuestions(course.console);
+  tavolin::exam::ShowResult(course, score);
+}
+
+}  // namespace
+
+int main() {
+  return tavolin::RunCourseProgram(tavolin::programs::kExam, tavolin::LineEditStyle::ScreenRow, FinalExam);
+}
