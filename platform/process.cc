@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <spawn.h>
 #include <strings.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -50,6 +51,21 @@ std::string SearchPathForChild(std::string_view first_folder, std::string_view p
     start = end + 1;
   }
   return result;
+}
+
+std::optional<std::string> ProgramInFolder(std::string_view folder, std::string_view name) {
+  if (folder.empty() || name.empty() || name == "." || name == "..") return std::nullopt;
+  for (const char c : name) {
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                       c == '_' || c == '-' || c == '.';
+    if (!plain) return std::nullopt;
+  }
+  std::string path = std::string(folder) + "/" + std::string(name);
+  struct stat status {};
+  if (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode) || access(path.c_str(), X_OK) != 0) {
+    return std::nullopt;
+  }
+  return path;
 }
 
 StartResult RunChild(const std::string& program, const std::vector<std::string>& arguments,

@@ -45,19 +45,30 @@ class OutputRelay {
 
 void ProgramLauncher::Shell(std::string_view name) {
   console_.RestoreStartCursor();
-  auto interpreter = platform::EnvironmentValueIgnoringCase("COMSPEC");
-  if (!interpreter || interpreter->empty()) interpreter = kDefaultInterpreter;
-  std::vector<std::string> arguments;
-  if (!name.empty()) arguments = {"-c", std::string(name)};
+  const std::string course_folder = platform::ExecutableFolder();
   const char* path = std::getenv("PATH");
-  const std::string search_path =
-      platform::SearchPathForChild(platform::ExecutableFolder(), path != nullptr ? path : "");
+  const std::string search_path = platform::SearchPathForChild(course_folder, path != nullptr ? path : "");
+  // A course program beside this one starts directly: what the interpreter
+  // would do with the name, without the cost of starting the interpreter
+  // first. Everything else (another interpreter chosen with COMSPEC, names
+  // found along the search path, missing programs and the interpreter's
+  // message for them) goes through the interpreter.
+  std::string program;
+  std::vector<std::string> arguments;
+  auto interpreter = platform::EnvironmentValueIgnoringCase("COMSPEC");
+  const auto sibling = platform::ProgramInFolder(course_folder, name);
+  if (!interpreter && sibling) {
+    program = *sibling;
+  } else {
+    program = interpreter && !interpreter->empty() ? *interpreter : kDefaultInterpreter;
+    if (!name.empty()) arguments = {"-c", std::string(name)};
+  }
 
   auto& machine = console_.machine();
   const int place = console_.program_place();
   machine.SetProgramState(place, platform::ProgramState::WaitingForChild);
   OutputRelay relay(console_);
-  const auto result = platform::RunChild(*interpreter, arguments, search_path,
+  const auto result = platform::RunChild(program, arguments, search_path,
                                          [&](std::string_view bytes) { relay.Take(bytes); });
   relay.Finish();
   // A child that died without leaving the chain is taken off it here.

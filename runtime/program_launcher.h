@@ -13,7 +13,9 @@
 // along the search path; never in the current directory, which would run any
 // file of that name in whatever folder the user happens to be. What the
 // interpreter writes (its message for a missing program) is shown on the
-// course screen through the console.
+// course screen through the console. A course program that lies in the
+// course's own folder is started directly, without the interpreter, unless
+// COMSPEC names one: the same program runs the same way, in half the time.
 #pragma once
 
 #include <array>

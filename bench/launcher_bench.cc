@@ -1,0 +1,121 @@
+// The launcher's round trip, the CPU of a waiting program, and the memory a
+// course program takes.
+#include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "platform/machine.h"
+#include "runtime/program_launcher.h"
+#include "tests/driver/course_run.h"
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double ShTrueSeconds() {
+  const auto start = Clock::now();
+  char sh[] = "/bin/sh", c[] = "-c", command[] = "true";
+  char* argv[] = {sh, c, command, nullptr};
+  pid_t pid;
+  if (posix_spawn(&pid, sh, nullptr, nullptr, argv, environ) == 0) waitpid(pid, nullptr, 0);
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// ProgramLauncher::Shell of a program that ends at once, against `sh -c true`
+// on the same machine in the same loop.
+void BM_ShellRoundTrip(benchmark::State& state) {
+  auto machine = tavolin::platform::Machine::Create();
+  machine->ExportToChildren();
+  tavolin::TextConsole console(*machine, tavolin::LineEditStyle::Buffer, machine->RegisterProgram("bench"));
+  tavolin::ProgramLauncher launcher(console);
+  double shell_seconds = 0, sh_seconds = 0;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    launcher.Shell("bench_quick");
+    shell_seconds += std::chrono::duration<double>(Clock::now() - start).count();
+    state.PauseTiming();
+    sh_seconds += ShTrueSeconds();
+    state.ResumeTiming();
+  }
+  state.counters["shell_ms"] = 1000 * shell_seconds / state.iterations();
+  state.counters["sh_true_ms"] = 1000 * sh_seconds / state.iterations();
+  state.counters["ratio"] = shell_seconds / sh_seconds;
+}
+BENCHMARK(BM_ShellRoundTrip)->Unit(benchmark::kMillisecond)->Iterations(300);
+
+struct ProcessFigures {
+  double cpu_seconds = 0;
+  long peak_kib = 0;
+};
+
+ProcessFigures Figures(pid_t pid) {
+  ProcessFigures figures;
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), {});
+  // Fields after the command name in parentheses: utime and stime are 14 and 15.
+  const auto close = text.rfind(')');
+  std::istringstream fields(text.substr(close + 2));
+  std::string field;
+  long utime = 0, stime = 0;
+  for (int index = 3; fields >> field; ++index) {
+    if (index == 14) utime = std::stol(field);
+    if (index == 15) {
+      stime = std::stol(field);
+      break;
+    }
+  }
+  figures.cpu_seconds = static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("VmHWM:")) figures.peak_kib = std::stol(line.substr(6));
+  }
+  return figures;
+}
+
+pid_t InnermostPid(tavolin::testing::CourseRun& run) {
+  tavolin::platform::Machine::Lock m(run.machine());
+  return m->program_count > 0 ? m->programs[m->program_count - 1].pid : -1;
+}
+
+// The share of one core a program takes while it waits two seconds.
+void WaitingCpu(benchmark::State& state, std::vector<std::pair<std::string, std::string>> environment) {
+  for (auto _ : state) {
+    tavolin::testing::RunOptions options;
+    options.environment = std::move(environment);
+    tavolin::testing::CourseRun run("bench_pause", options);
+    run.WaitForInput();
+    const pid_t pid = InnermostPid(run);
+    const double before = Figures(pid).cpu_seconds;
+    const auto start = Clock::now();
+    sleep(2);
+    const double used = Figures(pid).cpu_seconds - before;
+    const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+    state.counters["cpu_percent_of_core"] = 100 * used / wall;
+    run.Press(tavolin::testing::Key::Enter);
+    run.WaitForEnd();
+  }
+}
+void BM_CpuWhileWaitingAtAPause(benchmark::State& state) { WaitingCpu(state, {}); }
+void BM_CpuWhileWaitingInAnInkeyLoop(benchmark::State& state) { WaitingCpu(state, {{"BENCH_INKEY", "1"}}); }
+BENCHMARK(BM_CpuWhileWaitingAtAPause)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_CpuWhileWaitingInAnInkeyLoop)->Iterations(1)->Unit(benchmark::kSecond);
+
+// Peak resident memory of the main program waiting at its menu.
+void BM_PeakMemoryOfTheMainProgram(benchmark::State& state) {
+  for (auto _ : state) {
+    tavolin::testing::CourseRun run("tavolin");
+    run.WaitForInput();
+    state.counters["peak_kib"] = static_cast<double>(Figures(InnermostPid(run)).peak_kib);
+  }
+}
+BENCHMARK(BM_PeakMemoryOfTheMainProgram)->Iterations(1);
+
+}  // namespace
