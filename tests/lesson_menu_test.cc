@@ -1,0 +1,175 @@
+// The lesson menu at the keyboard: its screen, the programs its answers
+// start (stand-ins linked under the lessons' names show which one ran), the
+// way back to the main menu, and a lesson that is not installed.
+#include <gtest/gtest.h>
+
+#include "tests/driver/course_run.h"
+#include "tests/page_check.h"
+
+namespace tavolin {
+namespace {
+
+using namespace page_check;
+using testing::CourseRun;
+using testing::ProgramFolder;
+using testing::RunOptions;
+
+const Page& LessonMenuPage() {
+  static const Page page = {
+      "L E K T I O N E N",
+      {
+          {1, " " + Times("*", 77) + " "},
+          {2, " *                              L E K T I O N E N                            * "},
+          {3, " " + Times("*", 77) + " "},
+          {6, "                Lektion 1  -  Befehle für die Programmeingabe"},
+          {7, "                Lektion 2  -  Grundlegende Befehle"},
+          {8, "                Lektion 3  -  Variablen"},
+          {9, "                Lektion 4  -  Funktionen"},
+          {10, "                Lektion 5  -  weitere Befehle & Funktionen"},
+          {11, "                Lektion 6  -  Grafik"},
+          {12, "                Lektion 7  -  Befehle für die Dateiverwaltung"},
+          {13, "                Lektion 8  -  Sound/Musik"},
+          {15, "                B EFEHLSÜBERSICHT"},
+          {17, "                Z urück zum Hauptmenü"},
+          {20, "     BITTE WÄHLEN SIE EINE LEKTION : "},
+      },
+      {},
+      {{15, 17, 1, kBlue}, {17, 17, 1, kBlue}},
+      {},
+      {20, 38},
+  };
+  return page;
+}
+
+constexpr const char* kStartedPrograms[] = {"lektion1", "lektion2", "lektion3", "lektion4", "lektion5",
+                                            "lektion6", "lektion7", "lektion8", "befehle"};
+
+class LessonMenuTest : public ::testing::Test {
+ protected:
+  // The main program and, under the names the lesson menu starts, a stand-in
+  // that shows "STAND-IN <name>" and waits for a line; the intro is missing.
+  LessonMenuTest() {
+    folder_.Add("tavolin");
+    for (const char* name : kStartedPrograms) folder_.AddFrom(TAVOLIN_TEST_HELPER_FOLDER, "lesson_stand_in", name);
+  }
+
+  RunOptions Options() {
+    RunOptions options;
+    options.program_folder = folder_.path();
+    return options;
+  }
+
+  static void Answer(CourseRun& run, std::string_view answer) {
+    run.TypeLine(answer);
+    ASSERT_TRUE(run.WaitForInput());
+  }
+
+  // From the start to the lesson menu.
+  static void OpenLessonMenu(CourseRun& run, std::string_view key = "l") {
+    ASSERT_TRUE(run.WaitForInput());
+    ExpectMainMenu(run);
+    Answer(run, key);
+    ExpectPage(run, LessonMenuPage());
+  }
+
+  ProgramFolder folder_;
+};
+
+TEST_F(LessonMenuTest, LOpensTheLessonMenuInBothCases) {
+  for (const char* key : {"l", "L"}) {
+    SCOPED_TRACE(std::string("key \"") + key + "\"");
+    CourseRun run("tavolin", Options());
+    OpenLessonMenu(run, key);
+  }
+}
+
+enum class Outcome { Starts, MainMenu, Redraw };
+
+struct MenuAnswer {
+  std::string_view answer;
+  Outcome outcome;
+  std::string_view program = {};
+};
+
+constexpr MenuAnswer kAnswers[] = {
+    {"1", Outcome::Starts, "lektion1"}, {"2", Outcome::Starts, "lektion2"},
+    {"3", Outcome::Starts, "lektion3"}, {"4", Outcome::Starts, "lektion4"},
+    {"5", Outcome::Starts, "lektion5"}, {"6", Outcome::Starts, "lektion6"},
+    {"7", Outcome::Starts, "lektion7"}, {"8", Outcome::Starts, "lektion8"},
+    {"b", Outcome::Starts, "befehle"},  {"B", Outcome::Starts, "befehle"},
+    {"z", Outcome::MainMenu},           {"Z", Outcome::MainMenu},
+    {"bb", Outcome::Redraw},            {" b", Outcome::Redraw},
+    {"9", Outcome::Redraw},             {"0", Outcome::Redraw},
+    {"12", Outcome::Redraw},            {" 2", Outcome::Redraw},
+    {"", Outcome::Redraw},              {"zz", Outcome::Redraw},
+    {"l", Outcome::Redraw},             {"q", Outcome::Redraw},
+};
+
+TEST_F(LessonMenuTest, EachAnswerStartsItsProgramLeavesOrRedraws) {
+  CourseRun run("tavolin", Options());
+  OpenLessonMenu(run);
+  for (const MenuAnswer& answer : kAnswers) {
+    SCOPED_TRACE("answer \"" + std::string(answer.answer) + "\"");
+    // The answer stands on the prompt row until the menu reacts.
+    run.Type(answer.answer);
+    ASSERT_TRUE(run.WaitForInput());
+    EXPECT_EQ(run.Row(20), Padded("     BITTE WÄHLEN SIE EINE LEKTION : " + std::string(answer.answer)));
+    Answer(run, "");
+    switch (answer.outcome) {
+      case Outcome::Starts:
+        EXPECT_EQ(run.Chain(), (std::vector<std::string>{"tavolin", std::string(answer.program)}));
+        EXPECT_EQ(run.RowText(1), "STAND-IN " + std::string(answer.program)) << run.Screen();
+        // The program ends: the menu is drawn again over what it left.
+        Answer(run, "q");
+        ExpectPage(run, LessonMenuPage());
+        break;
+      case Outcome::MainMenu:
+        ExpectMainMenu(run);
+        Answer(run, "L");
+        ExpectPage(run, LessonMenuPage());
+        break;
+      case Outcome::Redraw:
+        ExpectPage(run, LessonMenuPage());
+        break;
+    }
+  }
+}
+
+TEST_F(LessonMenuTest, WithoutTheLessonProgramOneJustRedrawsTheMenu) {
+  ProgramFolder only_main;
+  only_main.Add("tavolin");
+  RunOptions options;
+  options.program_folder = only_main.path();
+  CourseRun run("tavolin", options);
+  OpenLessonMenu(run);
+  Answer(run, "1");
+  ExpectPage(run, LessonMenuPage());
+}
+
+// The interpreter's message for the missing program is cleared by the menu
+// at once; an interpreter that waits for a line after the command shows it.
+TEST_F(LessonMenuTest, WithoutTheLessonProgramOneShowsTheInterpretersMessageThenTheMenu) {
+  ProgramFolder only_main;
+  only_main.Add("tavolin");
+  RunOptions options;
+  options.program_folder = only_main.path();
+  options.environment = {{"COMSPEC", std::string(TAVOLIN_TEST_HELPER_FOLDER) + "/pausing_interpreter"}};
+  CourseRun run("tavolin", options);
+  // The intro is missing too, and told about the same way.
+  ASSERT_TRUE(run.WaitForInput());
+  EXPECT_NE(run.Screen().find("vorspann: not found"), std::string::npos) << run.Screen();
+  Answer(run, "");
+  OpenLessonMenu(run);
+
+  Answer(run, "1");
+  EXPECT_EQ(run.Chain(), (std::vector<std::string>{"tavolin", "pausing_interpreter"}));
+  // Below the prompt row, where the cursor stood.
+  EXPECT_NE(run.RowText(21).find("lektion1: not found"), std::string::npos) << run.Screen();
+  EXPECT_EQ(run.RowText(6), "                Lektion 1  -  Befehle für die Programmeingabe");
+  EXPECT_EQ(run.RowText(20), "     BITTE WÄHLEN SIE EINE LEKTION : 1");
+  Answer(run, "");
+  ExpectPage(run, LessonMenuPage());
+}
+
+}  // namespace
+}  // namespace tavolin
