@@ -1,0 +1,198 @@
+// Lesson 7: the BASIC statements for files and directories. KILL, NAME,
+// SHELL, MKDIR, CHDIR and RMDIR are only shown and asked in the test; the
+// one statement carried out is FILES, which lists the current directory
+// after a key press. The lesson never deletes, renames or creates anything:
+// the test answers are compared, never run.
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "lessons/skeleton/lesson_script.h"
+#include "runtime/files.h"
+#include "runtime/text.h"
+
+namespace tavolin::lessons {
+namespace {
+
+constexpr auto kExplanation = TextRole::Explanation;
+constexpr auto kListing = TextRole::Listing;
+constexpr auto Q = QuoteChar;
+
+Item Explain(std::string_view text) { return Row(kExplanation, text); }
+Item List(std::string_view text) { return Row(kListing, text); }
+Item Text(std::initializer_list<std::string_view> rows) { return Prose(kExplanation, rows); }
+
+// FILES: the example program's line 10, run after a key has been pressed.
+void ListCurrentDirectory(Course& course) {
+  // As the INKEY$ loop of the course's BASIC programs: the key is taken and
+  // not shown, so it cannot reach the pause that follows.
+  while (course.console.Inkey().empty()) {
+  }
+  Files(course.console);
+}
+
+Page Screen1() {
+  return {
+      Empty(kExplanation),
+      Text({" BASIC bietet auch Befehle für die Verwaltung von Dateien, mit denen man"_cp,
+            " Dateien z.B. umbenennen, löschen oder ausführen kann. Der erste Befehl"_cp,
+            " heißt KILL. Mit ihm werden Dateien gelöscht, sowohl im Direktmodus als auch"_cp,
+            " aus einem Programm heraus. Beispiel :"_cp}),
+      Empty(kExplanation),
+      List(Cat(" 10 KILL "_cp, Q, "test.bas"_cp, Q)),
+      Explain("             │"_cp),
+      Explain("             └ Name der zu löschenden Datei"_cp),
+      Empty(kExplanation),
+      Text({" Anstelle des Dateinamens darf auch eine String-Variable stehen :"_cp}),
+      Empty(kListing),
+      List(Cat(" 10 datei$="_cp, Q, "readme.txt"_cp, Q)),
+      List(" 20 KILL datei$"_cp),
+      Empty(kListing),
+      Text({" Achtung : KILL erlaubt nicht die von DOS bekannten Platzhalter (*.*) !"_cp}),
+      Empty(kExplanation, 4),
+      Pause(34),
+  };
+}
+
+Page Screen2() {
+  return {
+      Empty(kExplanation),
+      Text({" Mit dem Befehl NAME erhält eine Datei einen neuen Namen :"_cp}),
+      Empty(kExplanation),
+      List(Cat(" 10 NAME "_cp, Q, "test.bas"_cp, Q, " TO "_cp, Q, "versuch.bas"_cp, Q)),
+      Explain("              │              │"_cp),
+      Explain("              │              └ Neuer Dateiname"_cp),
+      Explain("              └ Name der umzubenennenden Datei ( alter Dateiname )"_cp),
+      Empty(kExplanation),
+      Prose(kExplanation,
+            {Cat(" Gibt es den neuen Dateinamen schon, so bricht NAME mit der Fehlermeldung"_cp),
+             Cat(" "_cp, Q, "File already exists"_cp, Q,
+                 " ab. Auch bei NAME dürfen anstelle der Dateinamen"_cp),
+             Cat(" String-Variablen stehen."_cp)}),
+      Empty(kExplanation),
+      Text({" Mit SHELL lassen sich Programme außerhalb von BASIC ausführen, z.B. Dateien"_cp,
+            " mit der Endung .exe, .com oder .bat. Ist das aufgerufene Programm beendet,"_cp,
+            " so setzt BASIC das eigene Programm von selbst fort. Beispiel :"_cp}),
+      Empty(kExplanation),
+      List(Cat(" 10 SHELL "_cp, Q, "tavolin"_cp, Q)),
+      Explain("               │"_cp),
+      Explain("               └ Dateiname des aufzurufenden Programmes"_cp),
+      Empty(kExplanation),
+      Text({" Auch SHELL akzeptiert einen String als Dateinamen. Damit Programme ausge-"_cp,
+            " führt werden können, muß die Datei COMMAND.COM vorhanden sein."_cp}),
+      Empty(kExplanation),
+      Pause(37),
+  };
+}
+
+Page Screen3() {
+  return {
+      Empty(kExplanation),
+      List(" FILES"_cp),
+      Text({" FILES zeigt die Namen aller Einträge eines Verzeichnisses auf dem Bild-"_cp,
+            " schirm an, also die Dateien und die Unterverzeichnisse :"_cp}),
+      Empty(kListing),
+      List(Cat(" FILES "_cp, Q, "C:\\TAVOLIN"_cp, Q)),
+      Explain("         │    │"_cp),
+      Explain("         │    └ Pfad-Name"_cp),
+      Explain("         └ Laufwerk"_cp),
+      Empty(kExplanation),
+      Text({" FILES funktioniert im Direktmodus und im Programm. An Laufwerk und Pfad"_cp,
+            " dürfen noch ein Dateiname oder eine Maske (z.B. *.bas) angehängt werden."_cp}),
+      Empty(kExplanation),
+      List(" 10 FILES"_cp),
+      Empty(kExplanation),
+      Text({" FILES allein listet alle Dateien des aktuellen Verzeichnisses wie folgt auf :"_cp}),
+      Empty(kExplanation),
+      Demo(ListCurrentDirectory),
+      Empty(kExplanation),
+      Pause(33),
+  };
+}
+
+Page Screen4() {
+  const auto command = [](std::string_view line, std::string_view statement) {
+    return List(Cat(line, statement, Q, "C:\\BASIC\\TAVOLIN"_cp, Q));
+  };
+  return {
+      Empty(kExplanation),
+      Text({" Zum Schluß folgen noch drei Befehle, mit denen man ein Verzeichnis anlegen,"_cp,
+            " wechseln und wieder löschen kann :"_cp}),
+      Empty(kExplanation),
+      command(" 10 "_cp, "MKDIR "_cp),
+      Empty(kListing),
+      Explain(" zum Anlegen eines Verzeichnisses"_cp),
+      Empty(kExplanation),
+      command(" 20 "_cp, "CHDIR "_cp),
+      Empty(kListing),
+      Explain(" zum Wechseln des Verzeichnisses"_cp),
+      Empty(kExplanation),
+      command(" 30 "_cp, "RMDIR "_cp),
+      Empty(kListing),
+      Explain(" zum Löschen eines Verzeichnisses"_cp),
+      Empty(kExplanation),
+      Text({" Diese drei Befehle funktionieren im Direktmodus und aus einem Programm her-"_cp,
+            " aus. Die unter MS-DOS erlaubten Kurzformen MD, CD und RD sind in BASIC"_cp,
+            " jedoch nicht erlaubt."_cp}),
+      Empty(kExplanation, 4),
+  };
+}
+
+// A command word, a name in quotation marks: the answers that hold quotes.
+std::string Quoted(std::string_view command, std::string_view name) { return Cat(command, Q, name, Q); }
+
+Page TestPage() {
+  const std::string praise = SuccessLine(success_lines::kLesson7Exercises1To3);
+  Exercise files{{},
+                 std::string(" Befehl um alle Dateien des aktuelles Verzeichnisses aufzulisten : "_cp),
+                 {"FILES", "files"},
+                 praise,
+                 std::string(" Leider Falsch ! Richtig ist :  FILES"_cp)};
+  Exercise shell{{},
+                 std::string(" Sie wollen die Datei <tavolin> ausführen : "_cp),
+                 {Quoted("SHELL ", "tavolin"), Quoted("shell ", "tavolin"), Quoted("SHELL ", "TAVOLIN")},
+                 praise,
+                 Quoted(" Leider Falsch ! Richtig ist :  SHELL ", "tavolin")};
+  Exercise kill{{},
+                std::string(" Sie wollen die Datei <info.txt> löschen : "_cp),
+                {Quoted("KILL ", "info.txt"), Quoted("KILL ", "INFO.TXT"), Quoted("kill ", "info.txt"),
+                 Quoted("kill ", "INFO.TXT")},
+                praise,
+                Quoted(" Leider Falsch ! Richtig ist :  KILL ", "info.txt")};
+  // The last question has its feedback right below the answer.
+  Exercise mkdir{{std::string(" Sie wollen auf Laufwerk C: das Verzeichnis <TAVOLIN> erstellen :"_cp)},
+                 " ",
+                 {Quoted("MKDIR ", "C:\\TAVOLIN"), Quoted("mkdir ", "C:\\TAVOLIN"),
+                  Quoted("MKDIR ", "c:\\tavolin")},
+                 SuccessLine(success_lines::kLesson7Exercise4),
+                 Quoted(" Leider nicht richtig ! Korrekt ist :  MKDIR ", "C:\\TAVOLIN"),
+                 BlankRow::Omit,
+                 BlankRow::Print};
+  return {
+      Ask(std::move(files)), Ask(std::move(shell)), Ask(std::move(kill)), Ask(std::move(mkdir)),
+      Empty(3),              SwitchTo(kExplanation), Pause(30),
+  };
+}
+
+LessonScript Lesson7() {
+  LessonScript script;
+  script.number = 7;
+  script.next_program = programs::kLessons[7];
+  script.title_row = " *                    LEKTION 7 - Befehle für die Dateiverwaltung            *"_cp;
+  script.empty_rows_after_title = 1;
+  script.pages = {Screen1(), Screen2(), Screen3(), Screen4()};
+  script.test.prompt = LessonTest::Prompt{15, std::string("drücken Sie -ENTER- für einen abschließenden Test"_cp)};
+  script.test.title_row = " *                                     Test                                  *";
+  script.test.empty_rows = 1;
+  script.test.pages = {TestPage()};
+  script.closing_box = ClosingBoxVariant::C;
+  return script;
+}
+
+void Body(Course& course) { Lesson7().Run(course); }
+
+}  // namespace
+}  // namespace tavolin::lessons
+
+int main() { return tavolin::RunCourseProgram("lektion7", tavolin::LineEditStyle::Buffer, tavolin::lessons::Body); }
