@@ -1,0 +1,249 @@
+// The printer device on its own, in this process: a job written to a file
+// or device named by TAVOLIN_PRINTER, or handed to a stand-in spooler `lp`
+// found along PATH; and the destinations that must fail quietly.
+#include "platform/printer_device.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "platform/cp437.h"
+
+namespace tavolin::platform {
+namespace {
+
+using namespace literals;
+
+// Sets an environment variable for the life of the object.
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, std::optional<std::string> value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value) {
+      setenv(name, value->c_str(), 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+  ~ScopedVariable() {
+    if (old_) {
+      setenv(name_, old_->c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+class TempFolder {
+ public:
+  TempFolder() {
+    char pattern[] = "/tmp/tavolin-printer-XXXXXX";
+    path_ = mkdtemp(pattern);
+  }
+  ~TempFolder() { std::filesystem::remove_all(path_); }
+  std::string operator/(std::string_view name) const { return path_ + "/" + std::string(name); }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+std::optional<std::string> ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The stand-in spooler runs detached from the job: wait for what it leaves.
+std::optional<std::string> WaitForFile(const std::string& path) {
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (std::chrono::steady_clock::now() < give_up) {
+    if (auto text = ReadFile(path)) return text;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return std::nullopt;
+}
+
+void WriteScript(const std::string& path, const std::string& body) {
+  std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
+  chmod(path.c_str(), 0700);
+}
+
+// A stand-in `lp` that records its arguments and the job it is given.
+void RecordingSpooler(const TempFolder& folder) {
+  WriteScript(folder / "lp", "printf '%s\\n' \"$@\" > '" + folder / "args" + "'\ncat > '" + folder / "job.part" +
+                                 "'\nmv '" + folder / "job.part" + "' '" + folder / "job" + "'");
+}
+
+TEST(PrinterDeviceTest, FileReceivesCodePage437BytesWithCrLf) {
+  TempFolder folder;
+  ScopedVariable printer(kPrinterVariable, folder / "printer.out");
+  {
+    PrintJob job;
+    job.WriteLine(" ╔══╗ Prüfung █"_cp);
+    job.WriteLine("");
+    job.WriteLine("x");
+  }
+  const std::string expected = std::string(" ╔══╗ Prüfung █"_cp) + "\r\n\r\nx\r\n";
+  const auto printed = ReadFile(folder / "printer.out");
+  EXPECT_EQ(printed, expected);
+  ASSERT_TRUE(printed.has_value());
+  // One byte per character: "╔" is 201, "ü" 129, "█" 219.
+  EXPECT_EQ(static_cast<unsigned char>((*printed)[1]), 201);
+  EXPECT_EQ(static_cast<unsigned char>((*printed)[8]), 129);
+  EXPECT_EQ(static_cast<unsigned char>((*printed)[14]), 219);
+}
+
+TEST(PrinterDeviceTest, ASecondJobIsAddedAfterTheFirst) {
+  TempFolder folder;
+  ScopedVariable printer(kPrinterVariable, folder / "printer.out");
+  {
+    PrintJob first;
+    first.WriteLine("1");
+  }
+  PrintJob second;
+  second.WriteLine("2");
+  second.Finish();
+  second.WriteLine("after the end");
+  EXPECT_EQ(ReadFile(folder / "printer.out"), "1\r\n2\r\n");
+}
+
+TEST(PrinterDeviceTest, UnusableDestinationsEndTheJobQuietly) {
+  TempFolder folder;
+  mkfifo((folder / "fifo-without-reader").c_str(), 0600);
+  for (const std::string& destination :
+       {std::string("/dev/full"), folder / "no-such-folder/out", folder.path(), folder / "fifo-without-reader"}) {
+    SCOPED_TRACE(destination);
+    ScopedVariable printer(kPrinterVariable, destination);
+    PrintJob job;
+    for (int i = 0; i < 40; ++i) job.WriteLine(std::string(78, '#'));
+    job.Finish();
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder / "no-such-folder"));
+}
+
+TEST(PrinterDeviceTest, ADeviceThatStopsTakingBytesIsGivenUp) {
+  TempFolder folder;
+  const std::string fifo = folder / "stuck-printer";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  // A reader that never reads, and a pipe already full.
+  const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  const int filler = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+  ASSERT_GE(filler, 0);
+  const std::string block(4096, 'x');
+  while (write(filler, block.data(), block.size()) > 0) {
+  }
+  ScopedVariable printer(kPrinterVariable, fifo);
+  PrintJob job;
+  job.WriteLine("never taken");
+  job.WriteLine("nor this");
+  job.Finish();
+  close(filler);
+  close(reader);
+}
+
+TEST(PrinterDeviceTest, APrinterThatGoesAwayMidJobDoesNotEndTheProgram) {
+  TempFolder folder;
+  const std::string fifo = folder / "printer";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  ScopedVariable printer(kPrinterVariable, fifo);
+  PrintJob job;
+  job.WriteLine("first");
+  char buffer[16] = {};
+  EXPECT_EQ(read(reader, buffer, sizeof(buffer)), 7);
+  close(reader);
+  // Without a reader the write fails with EPIPE; SIGPIPE would end us.
+  job.WriteLine("second");
+  job.Finish();
+  struct sigaction now {};
+  sigaction(SIGPIPE, nullptr, &now);
+  EXPECT_EQ(now.sa_handler, SIG_DFL) << "the job leaves SIGPIPE as it found it";
+}
+
+TEST(PrinterDeviceTest, WithoutTheSettingTheSpoolerGetsOneUtf8Job) {
+  TempFolder folder;
+  RecordingSpooler(folder);
+  ScopedVariable printer(kPrinterVariable, std::nullopt);
+  ScopedVariable path("PATH", "relative/folder:" + folder.path() + ":/usr/bin:/bin");
+  {
+    PrintJob job;
+    job.WriteLine(" ╔═╗"_cp);
+    job.WriteLine("");
+    job.WriteLine(" ║ █ geprüfter Basic-Einsteiger. ║"_cp);
+  }
+  EXPECT_EQ(WaitForFile(folder / "job"), " ╔═╗\n\n ║ █ geprüfter Basic-Einsteiger. ║\n");
+  EXPECT_EQ(ReadFile(folder / "args"), "-s\n");
+}
+
+TEST(PrinterDeviceTest, AnEmptySettingMeansTheSpooler) {
+  TempFolder folder;
+  RecordingSpooler(folder);
+  ScopedVariable printer(kPrinterVariable, "");
+  ScopedVariable path("PATH", folder.path() + ":/usr/bin:/bin");
+  {
+    PrintJob job;
+    job.WriteLine("x");
+  }
+  EXPECT_EQ(WaitForFile(folder / "job"), "x\n");
+}
+
+TEST(PrinterDeviceTest, SpoolerIsLookedUpInAbsolutePathEntriesOnly) {
+  TempFolder folder;
+  RecordingSpooler(folder);
+  const std::string relative = std::filesystem::relative(folder.path()).string();
+  {
+    ScopedVariable path("PATH", relative + "::.");
+    EXPECT_EQ(FindSpoolerProgram(), "");
+  }
+  {
+    ScopedVariable path("PATH", relative + ":" + folder.path());
+    EXPECT_EQ(FindSpoolerProgram(), folder / "lp");
+  }
+  {
+    ScopedVariable path("PATH", std::nullopt);
+    EXPECT_EQ(FindSpoolerProgram(), "");
+  }
+}
+
+TEST(PrinterDeviceTest, NoSpoolerOrAFailingOneLosesTheJobQuietly) {
+  TempFolder folder;
+  ScopedVariable printer(kPrinterVariable, std::nullopt);
+  {
+    ScopedVariable path("PATH", folder.path());
+    PrintJob job;
+    job.WriteLine("nobody prints this");
+  }
+  WriteScript(folder / "lp", "echo 'lp: Error - no default destination available.'; "
+                             "echo 'lp: Error - no default destination available.' >&2; echo done > '" +
+                                 folder / "ran" + "'; exit 1");
+  {
+    ScopedVariable path("PATH", folder.path() + ":/usr/bin:/bin");
+    PrintJob job;
+    job.WriteLine("nor this");
+  }
+  EXPECT_EQ(WaitForFile(folder / "ran"), "done\n");
+}
+
+}  // namespace
+}  // namespace tavolin::platform
