@@ -1,7 +1,8 @@
 // Stands in for the command interpreter (COMSPEC) when a test must see what
 // the real one shows only for a moment: started as `pausing_interpreter -c
 // NAME`, it has /bin/sh run NAME on the course screen, then waits for one
-// line before it ends and its caller goes on.
+// line (typed blind, the screen left as the command left it) before it ends
+// and its caller goes on.
 #include <cstdlib>
 #include <string>
 
@@ -15,7 +16,8 @@ void Body(tavolin::Course& course) {
   // The real interpreter runs the command; without this it would be us again.
   unsetenv("COMSPEC");
   course.launcher.Shell(command);
-  course.console.LineInput("");
+  // Staying on the line: nothing of the screen moves.
+  course.console.LineInput("", tavolin::LineEnd::StayOnLine);
 }
 
 }  // namespace
