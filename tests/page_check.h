@@ -87,7 +87,9 @@ inline void ExpectProseBlock(testing::CourseRun& run, const ProseBlock& block) {
   }
 }
 
-inline void ExpectPage(testing::CourseRun& run, const Page& page) {
+// `chain`: the programs running while the page waits.
+inline void ExpectPage(testing::CourseRun& run, const Page& page,
+                       const std::vector<std::string>& chain = {"tavolin"}) {
   SCOPED_TRACE("page " + page.name);
   std::array<std::array<std::uint8_t, 80>, 24> expected_attributes;
   for (auto& row : expected_attributes) row.fill(kBlack);
@@ -132,7 +134,7 @@ inline void ExpectPage(testing::CourseRun& run, const Page& page) {
     }
   }
   EXPECT_EQ(run.Cursor(), page.cursor);
-  EXPECT_EQ(run.Chain(), std::vector<std::string>{"tavolin"});
+  EXPECT_EQ(run.Chain(), chain);
 }
 
 inline std::string Times(std::string_view piece, int count) {
