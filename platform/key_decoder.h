@@ -1,0 +1,66 @@
+// The terminal's keyboard turned into the PC's.
+//
+// A terminal sends bytes: printable characters as UTF-8, control keys as
+// control bytes, and the cursor, editing and function keys as escape
+// sequences that differ between terminal families (the xterm family in its
+// normal and application forms, the Linux console, rxvt). The course expects
+// what the PC keyboard BIOS delivers: one 16-bit word per key, the scan code
+// in the high byte and the character code in the low byte, and 0 as the
+// character of keys without one (arrows, Home, F1 ...), so that INKEY$ sees
+// code 0 followed by the scan code.
+//
+// The decoder is a plain state machine over bytes, without a clock: the
+// owner feeds what it read, and calls Timeout() when no byte has come for a
+// moment while WaitingForMore() is true. That is how a lone Esc, which is
+// also the first byte of every sequence, is told from a sequence: a sequence
+// arrives at once, a person pressing Esc sends nothing after it.
+//
+// Whatever it does not understand is dropped whole: a sequence of an unknown
+// key, the terminal's replies to queries, stray bytes of broken UTF-8. None of
+// it may reach a program as typed characters.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tavolin::platform {
+
+struct KeyEvent {
+  enum class Kind : std::uint8_t {
+    Key,    // `word` goes into the keyboard queue
+    Break,  // the Break key: a break request, no key word
+  };
+  Kind kind;
+  std::uint16_t word;
+  bool operator==(const KeyEvent&) const = default;
+};
+
+// The byte the Break key sends: Ctrl+\ (the Unix quit key; the terminal
+// raises no signal for it in the display's raw mode).
+inline constexpr char kBreakByte = 0x1C;
+
+class KeyDecoder {
+ public:
+  // Decodes `bytes`, appending the keys they complete to `out`. A sequence
+  // or a UTF-8 character cut off at the end is kept for the next call.
+  void Feed(std::string_view bytes, std::vector<KeyEvent>& out);
+  // True while the bytes held could still begin a longer sequence.
+  bool WaitingForMore() const { return !pending_.empty(); }
+  // Nothing more came: a held lone Esc is the Esc key; anything else held
+  // is dropped.
+  void Timeout(std::vector<KeyEvent>& out);
+
+ private:
+  enum class Take { Done, NeedMore };
+  Take DecodeOne(std::string_view bytes, std::size_t& pos, std::vector<KeyEvent>& out);
+  Take DecodePasted(std::string_view bytes, std::size_t& pos, std::vector<KeyEvent>& out);
+  void Character(std::uint8_t code, std::vector<KeyEvent>& out);
+
+  std::string pending_;
+  bool in_paste_ = false;
+  bool paste_after_cr_ = false;
+};
+
+}  // namespace tavolin::platform
