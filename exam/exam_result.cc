@@ -6,9 +6,10 @@
 // The certificate question is typed on row 19 of the frame, whose right
 // border stands in column 78. The screen-row editor reads the answer back
 // from the whole row, so a typed "j" comes back as "j    ║" and could never
-// match. The answer is therefore only what stands in the field between the
-// question and the border (columns 73 to 77), trailing blanks dropped:
-// "j" prints the certificate, while "J", "ja", " j" and an empty answer do not.
+// match. The border is therefore not counted as part of the answer while it
+// stands where the frame put it and nothing follows it; what the user typed,
+// over the border or beyond it included, still counts: "j" prints the
+// certificate, while "J", "ja", " j", "j    x" and an empty answer do not.
 #include "exam/exam_result.h"
 
 #include <array>
@@ -138,8 +139,9 @@ void Certificate::Print(Printer& printer, const ExamScore& score, const Grade& g
   printer.PrintLine("");
 }
 
-std::string AnswerInField(std::string_view row_from_start, int field_width) {
-  std::string answer(row_from_start.substr(0, static_cast<std::size_t>(field_width)));
+std::string AnswerBeforeBorder(std::string_view typed_row, std::size_t border_offset) {
+  std::string answer(typed_row);
+  if (answer.size() == border_offset + 1 && answer.substr(border_offset) == "║"_cp) answer.resize(border_offset);
   while (!answer.empty() && answer.back() == ' ') answer.pop_back();
   return answer;
 }
@@ -155,7 +157,7 @@ void ShowResult(Course& course, const ExamScore& score) {
   if (GradeTable::OffersCertificate(score.errors)) {
     const int answer_column = kQuestionColumn + static_cast<int>(kCertificateQuestion.size());
     const std::string typed = con.LineInput(kCertificateQuestion);
-    if (AnswerInField(typed, kFrameRightColumn - answer_column) == "j") {
+    if (AnswerBeforeBorder(typed, static_cast<std::size_t>(kFrameRightColumn - answer_column)) == "j") {
       // One print job: handed over as soon as the last line is written.
       Printer printer;
       Certificate::Print(printer, score, grade);

@@ -39,11 +39,12 @@ class Certificate {
   static void Print(Printer& printer, const ExamScore& score, const Grade& grade);
 };
 
-// What the user typed into the answer field of the certificate question,
-// given the row as the screen-row editor reads it back from the start
-// column: only the first `field_width` characters are the field, the rest
-// of the row is the frame.
-std::string AnswerInField(std::string_view row_from_start, int field_width);
+// The answer to the certificate question, from the row as the screen-row
+// editor reads it back (from the start column to the row's last non-blank
+// character): the frame's right border, when it still stands alone at
+// `border_offset` from the start, is not part of the answer; trailing blanks
+// are dropped.
+std::string AnswerBeforeBorder(std::string_view typed_row, std::size_t border_offset);
 
 // The evaluation after the last question screen, up to the end of the
 // program after a key press.
