@@ -1,0 +1,94 @@
+// A chain of lessons started from the lesson menu: lesson 2 taken to its
+// closing box, Enter hands over to lesson 3 (a stand-in here), whose "q"
+// ends both; the lesson menu is shown again and no lesson screen on the way.
+#include <gtest/gtest.h>
+
+#include "tests/driver/course_run.h"
+#include "tests/lesson_menu_page.h"
+#include "tests/page_check.h"
+
+namespace tavolin {
+namespace {
+
+using namespace page_check;
+using testing::CourseRun;
+using testing::ProgramFolder;
+using testing::RunOptions;
+
+constexpr std::string_view kClosingBoxRow =
+    "      ║       Bitte Drücken Sie - ENTER -, um Lektion 3 zu starten      ║";
+
+class LessonChainTest : public ::testing::Test {
+ protected:
+  // The main program, the real lesson 2 and a stand-in for lesson 3 that
+  // shows "STAND-IN lektion3" and waits for a line; the intro is missing.
+  LessonChainTest() {
+    folder_.Add("tavolin");
+    folder_.Add("lektion2");
+    folder_.AddFrom(TAVOLIN_TEST_HELPER_FOLDER, "lesson_stand_in", "lektion3");
+  }
+
+  static void Answer(CourseRun& run, std::string_view answer) {
+    run.TypeLine(answer);
+    ASSERT_TRUE(run.WaitForInput());
+  }
+
+  // From the lesson menu: "2", then Enter at every pause, demonstration and
+  // question of lesson 2 until its closing box asks.
+  // `chain`: the programs running while lesson 2 waits.
+  static void TakeLessonTwoToItsClosingBox(CourseRun& run, const std::vector<std::string>& chain) {
+    Answer(run, "2");
+    for (int input = 0; input < 60 && run.RowText(8) != kClosingBoxRow; ++input) {
+      ASSERT_EQ(run.Chain(), chain) << run.Screen();
+      Answer(run, "");
+    }
+    ASSERT_EQ(run.RowText(8), kClosingBoxRow) << run.Screen();
+    ASSERT_EQ(run.Chain(), chain);
+  }
+
+  // Enter at the closing box: lesson 2 hands over and waits for lesson 3.
+  static void HandOverToLessonThree(CourseRun& run, std::vector<std::string> chain) {
+    Answer(run, "");
+    chain.push_back("lektion3");
+    ASSERT_EQ(run.Chain(), chain);
+    ASSERT_EQ(run.RowText(1), "STAND-IN lektion3") << run.Screen();
+  }
+
+  ProgramFolder folder_;
+};
+
+TEST_F(LessonChainTest, QuittingTheNextLessonEndsBothAndShowsTheLessonMenu) {
+  RunOptions options;
+  options.program_folder = folder_.path();
+  CourseRun run("tavolin", options);
+  ASSERT_TRUE(run.WaitForInput());
+  Answer(run, "l");
+  TakeLessonTwoToItsClosingBox(run, {"tavolin", "lektion2"});
+  HandOverToLessonThree(run, {"tavolin", "lektion2"});
+  Answer(run, "q");
+  ExpectPage(run, LessonMenuPage());
+}
+
+// The lesson menu redraws at once, so what the unwinding leaves is seen
+// through an interpreter that waits for a line after lesson 2 has ended:
+// the screen is still the one lesson 3 left.
+TEST_F(LessonChainTest, NoLessonScreenIsShownOnTheWayBack) {
+  RunOptions options;
+  options.program_folder = folder_.path();
+  options.environment = {{"COMSPEC", std::string(TAVOLIN_TEST_HELPER_FOLDER) + "/pausing_interpreter"}};
+  CourseRun run("tavolin", options);
+  ASSERT_TRUE(run.WaitForInput());  // after the missing intro
+  Answer(run, "");
+  Answer(run, "l");
+  TakeLessonTwoToItsClosingBox(run, {"tavolin", "pausing_interpreter", "lektion2"});
+  HandOverToLessonThree(run, {"tavolin", "pausing_interpreter", "lektion2"});
+  Answer(run, "q");
+  const Page left_by_lesson_three = {
+      "left by lesson 3", {{1, "STAND-IN lektion3"}, {2, "> q"}}, {}, {}, {}, {3, 1}};
+  ExpectPage(run, left_by_lesson_three, {"tavolin", "pausing_interpreter"});
+  Answer(run, "");
+  ExpectPage(run, LessonMenuPage());
+}
+
+}  // namespace
+}  // namespace tavolin
