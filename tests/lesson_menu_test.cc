@@ -131,14 +131,17 @@ TEST_F(LessonMenuTest, WithoutTheLessonProgramOneShowsTheInterpretersMessageThen
   CourseRun run("tavolin", options);
   // The intro is missing too, and told about the same way.
   ASSERT_TRUE(run.WaitForInput());
-  EXPECT_NE(run.Screen().find("vorspann: not found"), std::string::npos) << run.Screen();
+  EXPECT_NE(run.Screen().find("vorspann"), std::string::npos) << run.Screen();
+  EXPECT_NE(run.Screen().find("not found"), std::string::npos) << run.Screen();
   Answer(run, "");
   OpenLessonMenu(run);
 
   Answer(run, "1");
   EXPECT_EQ(run.Chain(), (std::vector<std::string>{"tavolin", "pausing_interpreter"}));
-  // Below the prompt row, where the cursor stood.
-  EXPECT_NE(run.RowText(21).find("lektion1: not found"), std::string::npos) << run.Screen();
+  // Below the prompt row, where the cursor stood; the words are the
+  // interpreter's (dash: "lektion1: not found", bash: "command not found").
+  EXPECT_NE(run.RowText(21).find("lektion1"), std::string::npos) << run.Screen();
+  EXPECT_NE(run.RowText(21).find("not found"), std::string::npos) << run.Screen();
   EXPECT_EQ(run.RowText(6), "                Lektion 1  -  Befehle für die Programmeingabe");
   EXPECT_EQ(run.RowText(20), "     BITTE WÄHLEN SIE EINE LEKTION : 1");
   Answer(run, "");
