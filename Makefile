@@ -3,7 +3,7 @@
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 # Debian packages the build and the tests need.
-PACKAGES := cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev
+PACKAGES := cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev
 
 all:
 	cmake --preset release >/dev/null

@@ -184,11 +184,26 @@ void KeyDecoder::Feed(std::string_view bytes, std::vector<KeyEvent>& out) {
   pending_.clear();
   data.append(bytes);
   std::size_t pos = 0;
+  if (discarding_string_) {
+    const std::size_t end = data.find_first_of("\x07\x1b");
+    if (end == std::string::npos) return;
+    if (data[end] == '\x07') {
+      pos = end + 1;
+    } else if (end + 1 == data.size()) {
+      pending_ = "\x1b";  // perhaps the start of ST
+      return;
+    } else {
+      pos = data[end + 1] == '\\' ? end + 2 : end;
+    }
+    discarding_string_ = false;
+  }
   while (pos < data.size()) {
     const Take take = in_paste_ ? DecodePasted(data, pos, out) : DecodeOne(data, pos, out);
     if (take == Take::NeedMore) {
       if (data.size() - pos > kLongestSequence) {
-        pos = data.size();  // garbage that never ends
+        // Too long for any key or reply: a control string is dropped up to
+        // its end, anything else at once.
+        discarding_string_ = !in_paste_ && std::string_view("]P_^X").find(data[pos + 1]) != std::string_view::npos;
       } else {
         pending_ = data.substr(pos);
       }
@@ -198,7 +213,8 @@ void KeyDecoder::Feed(std::string_view bytes, std::vector<KeyEvent>& out) {
 }
 
 void KeyDecoder::Timeout(std::vector<KeyEvent>& out) {
-  if (!in_paste_ && pending_ == "\x1b") out.push_back(KeyOf(kEscWord));
+  if (!in_paste_ && !discarding_string_ && pending_ == "\x1b") out.push_back(KeyOf(kEscWord));
+  discarding_string_ = false;
   pending_.clear();
 }
 

@@ -60,6 +60,8 @@ class KeyDecoder {
 
   std::string pending_;
   bool in_paste_ = false;
+  // Inside a control string too long to hold: dropped up to its end.
+  bool discarding_string_ = false;
   bool paste_after_cr_ = false;
 };
 
