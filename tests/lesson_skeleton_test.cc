@@ -1,0 +1,210 @@
+// The lesson skeleton at the keyboard, through a small lesson written on it
+// (tests/programs/skeleton_lesson.cc): title box, rows in their roles, rows
+// continued without a line end, a demonstration, a placed row, pauses with
+// and without "? " and clearing, the red test intro and test page, and the
+// three closing boxes with their answers. The next lessons are stand-ins
+// that show "STAND-IN <name>" and end after one line.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/driver/course_run.h"
+#include "tests/lesson_page_check.h"
+
+namespace tavolin {
+namespace {
+
+using namespace lesson_check;
+using testing::CourseRun;
+using testing::ProgramFolder;
+using testing::RunOptions;
+
+constexpr std::uint8_t E = kExplanation;
+constexpr std::uint8_t L = kListing;
+constexpr std::uint8_t T = kTest;
+
+const std::string kStars = " " + Times("*", 77);
+const std::string kTestPrompt = "Drücken Sie -ENTER- für einen abschließenden Test";
+
+class LessonSkeletonTest : public ::testing::Test {
+ protected:
+  LessonSkeletonTest() {
+    folder_.AddFrom(TAVOLIN_TEST_HELPER_FOLDER, "skeleton_lesson", "skeleton_lesson");
+    for (const char* next : {"lektion3", "lektion7", "lektion8"}) {
+      folder_.AddFrom(TAVOLIN_TEST_HELPER_FOLDER, "lesson_stand_in", next);
+    }
+  }
+
+  std::unique_ptr<CourseRun> Start(std::string_view variant = "A") {
+    RunOptions options;
+    options.program_folder = folder_.path();
+    options.environment = {{"SKELETON_VARIANT", std::string(variant)}};
+    auto run = std::make_unique<CourseRun>("skeleton_lesson", options);
+    EXPECT_TRUE(run->WaitForInput());
+    return run;
+  }
+
+  static void Answer(CourseRun& run, std::string_view line) {
+    run.TypeLine(line);
+    ASSERT_TRUE(run.WaitForInput()) << run.Screen();
+  }
+
+  // From the start to the closing box, with a right and a wrong answer.
+  static void ToClosingBox(CourseRun& run) {
+    for (const char* line : {"", "", "", "cls", "20,40", ""}) Answer(run, line);
+  }
+
+  ProgramFolder folder_;
+};
+
+TEST_F(LessonSkeletonTest, FirstPageShowsEveryKindOfRow) {
+  auto run = Start();
+  LessonPage page{"first page",
+                  E,
+                  {{1, kStars},
+                   {2, " *                             LEKTION 9 - Probe                             *"},
+                   {3, kStars},
+                   {5, " 10 PRINT \"Hallo\"", L},
+                   {9, " blau schwarz"},
+                   {10, " Smiley ☻"},
+                   {20, "         Zeile 20"},
+                   // The one pause with "? " after its text.
+                   {21, Blanks(30) + "weiter mit -ENTER-? "}},
+                  {{6, 2}},
+                  {21, 51},
+                  // A row continued without a line end keeps each piece's colour.
+                  {{9, 1, 5, L}}};
+  ExpectPage(*run, page);
+}
+
+TEST_F(LessonSkeletonTest, PauseThatKeepsTheScreenLetsTheLessonClearInAnotherRole) {
+  auto run = Start();
+  Answer(*run, "");
+  // A plain COLOR for a row, then a pause in the listing colour.
+  ExpectPage(*run, {"second page", E, {{1, " gelb", 0x7E}, {2, Blanks(28) + "weiter mit -ENTER-", L}}, {}, {2, 47}});
+  Answer(*run, "");
+  // Cleared black on white; the test prompt follows in red.
+  ExpectPage(*run,
+             {"third page", E, {{1, " Seite drei"}, {3, Blanks(14) + kTestPrompt, T}}, {}, {3, 15 + Cells(kTestPrompt)}});
+}
+
+TEST_F(LessonSkeletonTest, AnyLineAtAPauseGoesOnLikeEnter) {
+  auto with_enter = Start();
+  auto with_text = Start();
+  Answer(*with_enter, "");
+  Answer(*with_text, "abc");
+  EXPECT_EQ(with_text->ScreenWithAttributes(), with_enter->ScreenWithAttributes());
+  EXPECT_EQ(with_text->Cursor(), with_enter->Cursor());
+}
+
+TEST_F(LessonSkeletonTest, TestPageIsRedWithItsBoxAndQuestions) {
+  auto run = Start();
+  for (const char* line : {"", "", ""}) Answer(*run, line);
+  // The box, one empty row, the first question.
+  EXPECT_EQ(run->Cursor(), std::make_pair(5, 11));
+  Answer(*run, "cls");
+  Answer(*run, "20,40");
+  ExpectPage(*run, {"test",
+                    T,
+                    {{1, kStars, T},
+                     {2, " *                                       Test                                *", T},
+                     {3, kStars, T},
+                     {5, " Befehl : cls", T},
+                     {7, Blanks(21) + "☻    R I C H T I G    ☻", T},
+                     {9, " Welche Zeilen ?", T},
+                     {10, " ? 20,40", T},
+                     {12, "  Leider nicht ganz korrekt !", T},
+                     PauseRow(14, 31)},
+                    {},
+                    AfterPause(14, 31)});
+}
+
+struct Variant {
+  std::string name;
+  std::string next_program;
+  int first_row;
+  std::array<std::string, 4> rows;
+  std::pair<int, int> waiting_cursor;
+  // Where the cursor stands once "Q" has been typed and entered.
+  std::pair<int, int> cursor_after_quit;
+};
+
+const std::vector<Variant>& Variants() {
+  static const std::vector<Variant> variants = {
+      {"A",
+       "lektion3",
+       7,
+       {"      ╔" + Times("═", 65) + "╗",
+        "      ║       Bitte Drücken Sie - ENTER -, um Lektion 3 zu starten      ║",
+        "      ║          oder - Q - , um zum Hauptmenü zurückzugelangen.        ║",
+        "      ╚" + Times("═", 65) + "╝"},
+       {9, 66},
+       {10, 1}},
+      {"B",
+       "lektion7",
+       8,
+       {"        ╔" + Times("═", 58) + "╗",
+        "        ║   Bitte drücken Sie -Q- um zum Hauptmenü zurückzukommen  ║",
+        "        ║   oder -ENTER- , um Lektion 7 zu starten :               ║",
+        "        ╚" + Times("═", 58) + "╝"},
+       {10, 54},
+       {10, 55}},  // no line end after the answer
+      {"C",
+       "lektion8",
+       10,
+       {"         ╔" + Times("═", 58) + "╗",
+        "         ║   Drücken Sie -ENTER-, um Lektion 8 zu starten oder -Q-  ║",
+        "         ║   um zum Hauptmenü zurückzukommen :                      ║",
+        "         ╚" + Times("═", 58) + "╝"},
+       {12, 48},
+       {13, 1}},
+  };
+  return variants;
+}
+
+TEST_F(LessonSkeletonTest, ClosingBoxesShowTheirRowsAndWaitInTheBox) {
+  for (const Variant& variant : Variants()) {
+    SCOPED_TRACE("variant " + variant.name);
+    auto run = Start(variant.name);
+    ToClosingBox(*run);
+    LessonPage page{"closing box " + variant.name, E, {}, {}, variant.waiting_cursor};
+    for (int i = 0; i < 4; ++i) page.exact.push_back({variant.first_row + i, variant.rows[i]});
+    ExpectPage(*run, page);
+  }
+}
+
+TEST_F(LessonSkeletonTest, ClosingBoxesEndOnlyOnASingleQ) {
+  struct Case {
+    std::string typed;
+    bool hands_over;
+  };
+  const Case cases[] = {
+      {"q", false}, {"Q", false}, {"qq", true}, {" q", true}, {"Q ", true}, {"", true}, {"quit", true},
+  };
+  for (const Variant& variant : Variants()) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE("variant " + variant.name + ", typed \"" + c.typed + "\"");
+      auto run = Start(variant.name);
+      ToClosingBox(*run);
+      Answer(*run, c.typed);
+      if (c.hands_over) {
+        EXPECT_EQ(run->RowText(1), "STAND-IN " + variant.next_program) << run->Screen();
+        EXPECT_EQ(run->Chain(), (std::vector<std::string>{"skeleton_lesson", variant.next_program}));
+        Answer(*run, "q");
+        EXPECT_TRUE(run->WaitForEnd()) << "the lesson ends as soon as the next one has ended";
+      } else {
+        EXPECT_TRUE(run->WaitForEnd());
+        if (c.typed == "Q") EXPECT_EQ(run->Cursor(), variant.cursor_after_quit);
+        // The answer was typed inside the box.
+        const std::string answer_row = run->Row(variant.waiting_cursor.first);
+        EXPECT_EQ(run->Character(variant.waiting_cursor.first, variant.waiting_cursor.second),
+                  static_cast<std::uint8_t>(c.typed[0]))
+            << answer_row;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tavolin
