@@ -424,6 +424,9 @@ void DisplayProcess::Run() {
   g_crash_restore.tty = tty_out_;
   g_crash_restore.original = original_;
 
+  // The program keeps its end of the pipe open until it has seen the
+  // display end: read only what is there.
+  fcntl(captured_, F_SETFL, O_NONBLOCK);
   TakeTerminal();
   StartThreads();
 

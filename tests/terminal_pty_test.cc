@@ -1,0 +1,316 @@
+// The course on a real terminal: `tavolin` runs in a pseudo-terminal, what it
+// writes goes into a terminal emulator, and the emulated screen must show
+// exactly the cells of the machine. The machine to compare with is a twin:
+// the same program run headless by the driver and given the same keys.
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "platform/cp437.h"
+#include "platform/terminal_frame.h"
+#include "tests/driver/course_run.h"
+#include "tests/terminal_vterm.h"
+
+namespace tavolin::testing {
+namespace {
+
+using platform::Rgb;
+constexpr int kWaitMs = 20000;
+
+// `tavolin` on a pseudo-terminal, its output read into a VirtualTerminal.
+class PtyRun {
+ public:
+  PtyRun(const std::string& program, int rows, int columns) : term_(rows, columns) {
+    struct winsize size {};
+    size.ws_row = static_cast<unsigned short>(rows);
+    size.ws_col = static_cast<unsigned short>(columns);
+    pid_ = forkpty(&master_, nullptr, nullptr, &size);
+    if (pid_ == 0) {
+      setenv("TAVOLIN_DISPLAY", "terminal", 1);
+      setenv("TERM", "xterm-256color", 1);
+      setenv("COLORTERM", "truecolor", 1);
+      unsetenv("TAVOLIN_MACHINE_FD");
+      execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    tcgetattr(master_, &initial_modes_);
+  }
+  ~PtyRun() {
+    if (pid_ > 0 && !ended_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (master_ >= 0) close(master_);
+  }
+
+  VirtualTerminal& term() { return term_; }
+  const std::string& output() const { return output_; }
+  pid_t pid() const { return pid_; }
+  const struct termios& initial_modes() const { return initial_modes_; }
+
+  void Type(std::string_view bytes) { ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
+
+  void Resize(int rows, int columns) {
+    struct winsize size {};
+    size.ws_row = static_cast<unsigned short>(rows);
+    size.ws_col = static_cast<unsigned short>(columns);
+    ioctl(master_, TIOCSWINSZ, &size);  // the kernel sends SIGWINCH
+    term_.Resize(rows, columns);
+  }
+
+  // Reads output until `condition` holds; false when the time passed first
+  // or the program ended without it.
+  bool WaitFor(const std::function<bool()>& condition, int limit_ms = kWaitMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limit_ms);
+    for (;;) {
+      if (condition()) return true;
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          deadline - std::chrono::steady_clock::now()).count();
+      if (left <= 0 || !ReadSome(static_cast<int>(left))) return condition();
+    }
+  }
+
+  // Reads until the program has closed the terminal, then reaps it.
+  bool WaitForEnd(int& status) {
+    while (ReadSome(kWaitMs)) {
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
+    while (std::chrono::steady_clock::now() < deadline) {
+      const pid_t done = waitpid(pid_, &status, WNOHANG);
+      if (done == pid_) {
+        ended_ = true;
+        return true;
+      }
+      struct pollfd none {};
+      poll(&none, 0, 10);
+    }
+    return false;
+  }
+
+  // The terminal modes now (the pseudo-terminal's master reports the pair's).
+  struct termios Modes() const {
+    struct termios modes {};
+    tcgetattr(master_, &modes);
+    return modes;
+  }
+
+ private:
+  // One read; false at the end of the output or on the time limit.
+  bool ReadSome(int limit_ms) {
+    struct pollfd poller {master_, POLLIN, 0};
+    if (poll(&poller, 1, limit_ms) <= 0) return false;
+    char buffer[8192];
+    const ssize_t count = read(master_, buffer, sizeof(buffer));
+    if (count <= 0) return false;  // EIO: every holder of the terminal has gone
+    output_.append(buffer, static_cast<std::size_t>(count));
+    term_.Write(std::string_view(buffer, static_cast<std::size_t>(count)));
+    return true;
+  }
+
+  VirtualTerminal term_;
+  int master_ = -1;
+  pid_t pid_ = -1;
+  bool ended_ = false;
+  std::string output_;
+  struct termios initial_modes_ {};
+};
+
+// The differences between what the terminal shows at (top, left) and the
+// twin's screen rows `first_row` on; empty when equal. A blinking cell may
+// show either phase.
+std::string Differences(CourseRun& twin, const VirtualTerminal& term, int first_row, int rows, int top,
+                        int left) {
+  std::string out;
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < 80; ++c) {
+      const int row = first_row + r;
+      const std::uint8_t attribute = twin.Attribute(row, c + 1);
+      const char32_t glyph = platform::GlyphOf(twin.Character(row, c + 1));
+      const Rgb fg = platform::kPcPalette[attribute & 15];
+      const Rgb bg = platform::kPcPalette[(attribute >> 4) & 7];
+      bool explicit_fg = false;
+      bool explicit_bg = false;
+      const char32_t shown = term.Glyph(top + r, left + c);
+      const Rgb shown_fg = term.Colour(top + r, left + c, false, &explicit_fg);
+      const Rgb shown_bg = term.Colour(top + r, left + c, true, &explicit_bg);
+      const bool same = shown == glyph && shown_fg == fg && shown_bg == bg && explicit_fg && explicit_bg;
+      const bool blink_off = (attribute & 0x80) && shown == U' ' && shown_bg == bg && explicit_bg;
+      if (!same && !blink_off && out.size() < 2000) {
+        std::string g;
+        platform::AppendUtf8(g, glyph);
+        std::string s;
+        platform::AppendUtf8(s, shown);
+        out += "row " + std::to_string(row) + " column " + std::to_string(c + 1) + ": machine '" + g +
+               "' attribute " + std::to_string(attribute) + ", terminal '" + s + "'\n";
+      }
+    }
+  }
+  return out;
+}
+
+std::string TerminalScreen(const VirtualTerminal& term) {
+  std::string out;
+  for (int r = 0; r < term.rows(); ++r) out += term.RowUtf8(r) + "\n";
+  return out;
+}
+
+// The twin run, with the same folder of programs: vorspann missing, so the
+// interpreter's message flashes first and the main menu follows; befehle
+// replaced by a screen of every code and colour.
+class TerminalDisplayTest : public ::testing::Test {
+ protected:
+  TerminalDisplayTest() {
+    folder_.Add("tavolin");
+    folder_.AddFrom(TAVOLIN_TEST_HELPER_FOLDER, "terminal_screen", "befehle");
+  }
+  std::string Program() const { return folder_.path() + "/tavolin"; }
+  RunOptions Options() const {
+    RunOptions options;
+    options.program_folder = folder_.path();
+    return options;
+  }
+  // Waits until the terminal shows the twin's screen.
+  void ExpectSameScreen(PtyRun& run, CourseRun& twin, int first_row = 1, int top = 0, int left = 0) {
+    ASSERT_TRUE(twin.WaitForInput());
+    const int rows = std::min(25, run.term().rows());
+    const bool same = run.WaitFor([&] { return Differences(twin, run.term(), first_row, rows, top, left).empty(); });
+    EXPECT_TRUE(same) << Differences(twin, run.term(), first_row, rows, top, left) << "machine:\n"
+                      << twin.ScreenWithAttributes() << "terminal:\n" << TerminalScreen(run.term());
+    if (twin.CursorVisible()) {
+      const auto [row, column] = twin.Cursor();
+      EXPECT_TRUE(run.WaitFor([&] {
+        return run.term().cursor_visible() && run.term().Cursor().row == top + row - first_row &&
+               run.term().Cursor().col == left + column - 1;
+      })) << "cursor at " << row << "," << column;
+    }
+  }
+  void ExpectModesRestored(PtyRun& run) {
+    EXPECT_FALSE(run.term().alternate_screen());
+    EXPECT_TRUE(run.term().cursor_visible());
+    EXPECT_EQ(run.term().Mode(2004), 'l') << "bracketed paste off";
+    EXPECT_EQ(run.term().Mode(7), 'h') << "autowrap on";
+    EXPECT_EQ(run.term().Mode(2026), 'l');
+    EXPECT_EQ(run.term().cursor_style(), 0);
+    const struct termios now = run.Modes();
+    const struct termios& before = run.initial_modes();
+    EXPECT_EQ(now.c_iflag, before.c_iflag);
+    EXPECT_EQ(now.c_oflag, before.c_oflag);
+    EXPECT_EQ(now.c_lflag, before.c_lflag);
+    EXPECT_EQ(now.c_cflag, before.c_cflag);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(now.c_cc), NCCS),
+              std::string(reinterpret_cast<const char*>(before.c_cc), NCCS));
+  }
+
+  ProgramFolder folder_;
+};
+
+TEST_F(TerminalDisplayTest, MainMenuTypingAndAChildScreenOn80x25) {
+  PtyRun run(Program(), 25, 80);
+  CourseRun twin("tavolin", Options());
+  ExpectSameScreen(run, twin);
+  EXPECT_TRUE(run.term().alternate_screen());
+  EXPECT_EQ(run.term().RowUtf8(1), twin.Row(2));
+  EXPECT_NE(twin.RowText(2).find("B A S I C  -  T A V O L I N E   für Einsteiger"), std::string::npos);
+  EXPECT_NE(twin.RowText(8).find("H A U P T M E N Ü"), std::string::npos);
+
+  // Typing and editing an answer: "Lx", Backspace.
+  run.Type("Lx\x7f");
+  twin.Type("Lx");
+  twin.Press(Key::Backspace);
+  ExpectSameScreen(run, twin);
+
+  // Enter: the lesson menu; "b": the child's screen of every code.
+  run.Type("\r");
+  twin.Press(Key::Enter);
+  ExpectSameScreen(run, twin);
+  run.Type("b\r");
+  twin.TypeLine("b");
+  ExpectSameScreen(run, twin);
+  EXPECT_EQ(twin.Chain().back(), "terminal_screen");
+  // Umlauts typed as UTF-8 reach the child as code page 437.
+  run.Type("Grüße");
+  twin.Type("Grüße");
+  ExpectSameScreen(run, twin);
+}
+
+TEST_F(TerminalDisplayTest, On80x24TheTextWindowShowsAndRow25MovesTheView) {
+  PtyRun run(Program(), 24, 80);
+  CourseRun twin("tavolin", Options());
+  ExpectSameScreen(run, twin, 1);
+  // The child writes row 25: the view moves down one row.
+  run.Type("L\r");
+  twin.TypeLine("L");
+  ExpectSameScreen(run, twin, 1);
+  run.Type("b\r");
+  twin.TypeLine("b");
+  ExpectSameScreen(run, twin, 2);
+}
+
+TEST_F(TerminalDisplayTest, ResizeRedrawsCentred) {
+  PtyRun run(Program(), 25, 80);
+  CourseRun twin("tavolin", Options());
+  ExpectSameScreen(run, twin);
+  run.Resize(31, 100);
+  ExpectSameScreen(run, twin, 1, 3, 10);
+  // Too small: the notice instead of a garbled screen; large enough again:
+  // the screen.
+  run.Resize(20, 60);
+  EXPECT_TRUE(run.WaitFor([&] { return TerminalScreen(run.term()).find("zu klein") != std::string::npos; }))
+      << TerminalScreen(run.term());
+  run.Resize(25, 80);
+  ExpectSameScreen(run, twin);
+}
+
+TEST_F(TerminalDisplayTest, QuittingGivesTheTerminalBack) {
+  PtyRun run(Program(), 25, 80);
+  CourseRun twin("tavolin", Options());
+  ExpectSameScreen(run, twin);
+  run.Type("q\r");
+  twin.TypeLine("q");
+  ExpectSameScreen(run, twin);
+  run.Type("j\r");
+  int status = 0;
+  ASSERT_TRUE(run.WaitForEnd(status));
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  ExpectModesRestored(run);
+}
+
+TEST_F(TerminalDisplayTest, EndingSignalsGiveTheTerminalBack) {
+  for (const int signal_number : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signal_number);
+    PtyRun run(Program(), 25, 80);
+    CourseRun twin("tavolin", Options());
+    ExpectSameScreen(run, twin);
+    kill(run.pid(), signal_number);
+    int status = 0;
+    ASSERT_TRUE(run.WaitForEnd(status));
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << status;
+    ExpectModesRestored(run);
+  }
+}
+
+TEST_F(TerminalDisplayTest, BreakKeyEndsTheMainProgram) {
+  PtyRun run(Program(), 25, 80);
+  CourseRun twin("tavolin", Options());
+  ExpectSameScreen(run, twin);
+  run.Type("\x1c");
+  int status = 0;
+  ASSERT_TRUE(run.WaitForEnd(status));
+  EXPECT_TRUE(WIFEXITED(status)) << status;
+  ExpectModesRestored(run);
+}
+
+}  // namespace
+}  // namespace tavolin::testing
