@@ -172,3 +172,28 @@ TEST_F(CommandOverviewTest, Every53EntriesStandsOnceInAlphabeticalOrder) {
 
 }  // namespace
 }  // namespace tavolin
+
+namespace tavolin {
+namespace {
+
+TEST(CommandOverviewFromMenuTest, LessonMenuKeyBShowsItAndGetsControlBack) {
+  testing::CourseRun run("tavolin");
+  ASSERT_TRUE(run.WaitForInput());
+  run.TypeLine("L");
+  ASSERT_TRUE(run.WaitForInput());
+  run.TypeLine("b");
+  ASSERT_TRUE(run.WaitForInput());
+  EXPECT_EQ(run.Chain(), (std::vector<std::string>{"tavolin", "befehle"}));
+  EXPECT_EQ(run.RowText(2), " *                               BEFEHLSÜBERSICHT                            *")
+      << run.ScreenWithAttributes();
+  run.Press(testing::Key::Enter);
+  ASSERT_TRUE(run.WaitForInput());
+  EXPECT_EQ(run.RowText(2), " PAINT        Befehl        Lektion 6");
+  run.Press(testing::Key::Enter);
+  ASSERT_TRUE(run.WaitForInput());
+  EXPECT_EQ(run.Chain(), std::vector<std::string>{"tavolin"});
+  EXPECT_FALSE(run.Ended());
+}
+
+}  // namespace
+}  // namespace tavolin
