@@ -190,7 +190,7 @@ void KeyDecoder::Feed(std::string_view bytes, std::vector<KeyEvent>& out) {
     if (data[end] == '\x07') {
       pos = end + 1;
     } else if (end + 1 == data.size()) {
-      pending_ = "\x1b";  // perhaps the start of ST
+      pending_.assign(1, '\x1b');  // perhaps the start of ST
       return;
     } else {
       pos = data[end + 1] == '\\' ? end + 2 : end;

@@ -1,0 +1,216 @@
+// The terminal display's costs: bytes sent for the first main menu and for
+// one typed character, the time from a key to its echo on a pseudo-terminal,
+// and the display's CPU while nothing changes.
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/terminal_frame.h"
+#include "tests/driver/course_run.h"
+
+namespace {
+
+using namespace tavolin;
+
+platform::ScreenSnapshot SnapshotOfRun(testing::CourseRun& run) {
+  platform::Machine::Lock m(run.machine());
+  return platform::SnapshotOf(*m);
+}
+
+// Frame bytes on a fresh 80 x 25 true-colour terminal: the main menu as
+// first drawn, then one character typed at its prompt (the first one also
+// sets the colours of the input row), then another.
+void BM_TerminalFrameBytes(benchmark::State& state) {
+  testing::ProgramFolder folder;  // tavolin alone: no intro to wait for
+  folder.Add("tavolin");
+  testing::RunOptions options;
+  options.program_folder = folder.path();
+  testing::CourseRun run("tavolin", options);
+  if (!run.WaitForInput()) {
+    state.SkipWithError("main menu did not come up");
+    return;
+  }
+  const platform::ScreenSnapshot menu = SnapshotOfRun(run);
+  run.Type("L");
+  run.WaitForInput();
+  const platform::ScreenSnapshot typed = SnapshotOfRun(run);
+  run.Type("x");
+  run.WaitForInput();
+  const platform::ScreenSnapshot typed_more = SnapshotOfRun(run);
+  std::size_t menu_bytes = 0;
+  std::size_t typed_bytes = 0;
+  std::size_t typed_more_bytes = 0;
+  for (auto _ : state) {
+    platform::FrameRenderer renderer({platform::ColourMode::TrueColour, platform::TerminalFamily::Xterm});
+    std::string first;
+    renderer.Render(platform::ComposeTextPage(menu, platform::BlinkPhase::On, 25), first);
+    std::string second;
+    renderer.Render(platform::ComposeTextPage(typed, platform::BlinkPhase::On, 25), second);
+    std::string third;
+    renderer.Render(platform::ComposeTextPage(typed_more, platform::BlinkPhase::On, 25), third);
+    menu_bytes = first.size();
+    typed_bytes = second.size();
+    typed_more_bytes = third.size();
+    benchmark::DoNotOptimize(third);
+  }
+  state.counters["menu_bytes"] = static_cast<double>(menu_bytes);
+  state.counters["first_typed_char_bytes"] = static_cast<double>(typed_bytes);
+  state.counters["next_typed_char_bytes"] = static_cast<double>(typed_more_bytes);
+}
+BENCHMARK(BM_TerminalFrameBytes);
+
+// `tavolin` on a pseudo-terminal of 80 x 25, with its terminal display.
+class PtyCourse {
+ public:
+  explicit PtyCourse(const std::string& program) {
+    struct winsize size {};
+    size.ws_row = 25;
+    size.ws_col = 80;
+    pid_ = forkpty(&master_, nullptr, nullptr, &size);
+    if (pid_ == 0) {
+      setenv("TAVOLIN_DISPLAY", "terminal", 1);
+      setenv("TERM", "xterm-256color", 1);
+      setenv("COLORTERM", "truecolor", 1);
+      unsetenv("TAVOLIN_MACHINE_FD");
+      execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+  }
+  ~PtyCourse() {
+    kill(pid_, SIGTERM);
+    Drain(200);
+    waitpid(pid_, nullptr, 0);
+    close(master_);
+  }
+  // Reads until `text` has come (counted from `from`); false after `limit_ms`.
+  bool WaitForOutput(std::string_view text, std::size_t from, int limit_ms) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limit_ms);
+    while (output_.find(text, from) == std::string::npos) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          deadline - std::chrono::steady_clock::now()).count();
+      if (left <= 0 || !ReadSome(static_cast<int>(left))) return false;
+    }
+    return true;
+  }
+  void Drain(int quiet_ms) {
+    while (ReadSome(quiet_ms)) {
+    }
+  }
+  void Type(std::string_view bytes) {
+    if (write(master_, bytes.data(), bytes.size()) < 0) std::abort();
+  }
+  std::size_t output_size() const { return output_.size(); }
+  pid_t pid() const { return pid_; }
+
+ private:
+  bool ReadSome(int limit_ms) {
+    struct pollfd poller {master_, POLLIN, 0};
+    if (poll(&poller, 1, limit_ms) <= 0) return false;
+    char buffer[8192];
+    const ssize_t count = read(master_, buffer, sizeof(buffer));
+    if (count <= 0) return false;
+    output_.append(buffer, static_cast<std::size_t>(count));
+    return true;
+  }
+  int master_ = -1;
+  pid_t pid_ = -1;
+  std::string output_;
+};
+
+std::string ProgramWithoutIntro(testing::ProgramFolder& folder) {
+  folder.Add("tavolin");
+  return folder.path() + "/tavolin";
+}
+
+// From a key written to the terminal to its echo coming back.
+void BM_TerminalKeyEcho(benchmark::State& state) {
+  testing::ProgramFolder folder;
+  PtyCourse course(ProgramWithoutIntro(folder));
+  if (!course.WaitForOutput("M E N", 0, 20000)) {
+    state.SkipWithError("main menu did not come up");
+    return;
+  }
+  course.Drain(100);
+  std::vector<double> samples;
+  for (auto _ : state) {
+    const std::size_t from = course.output_size();
+    const auto start = std::chrono::steady_clock::now();
+    course.Type("x");
+    if (!course.WaitForOutput("x", from, 5000)) {
+      state.SkipWithError("no echo");
+      return;
+    }
+    const auto took = std::chrono::steady_clock::now() - start;
+    samples.push_back(std::chrono::duration<double, std::milli>(took).count());
+    state.PauseTiming();
+    course.Type("\x7f");  // Backspace: the row stays as it was
+    course.Drain(30);
+    state.ResumeTiming();
+  }
+  std::sort(samples.begin(), samples.end());
+  state.counters["median_echo_ms"] = samples.empty() ? 0 : samples[samples.size() / 2];
+}
+BENCHMARK(BM_TerminalKeyEcho)->Iterations(200);
+
+long CpuTicksOf(pid_t pid) {
+  std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const auto close_paren = text.rfind(')');
+  if (close_paren == std::string::npos) return -1;
+  std::istringstream fields(text.substr(close_paren + 2));
+  std::string field;
+  long utime = 0;
+  long stime = 0;
+  for (int i = 3; i <= 15 && fields >> field; ++i) {
+    if (i == 14) utime = std::atol(field.c_str());
+    if (i == 15) stime = std::atol(field.c_str());
+  }
+  return utime + stime;
+}
+
+pid_t DisplayProcessOf(pid_t program) {
+  std::ifstream file("/proc/" + std::to_string(program) + "/task/" + std::to_string(program) + "/children");
+  pid_t child = -1;
+  file >> child;
+  return child;
+}
+
+// CPU of the display (and of the waiting program) while the menu stands.
+void BM_TerminalIdleCpu(benchmark::State& state) {
+  testing::ProgramFolder folder;
+  PtyCourse course(ProgramWithoutIntro(folder));
+  if (!course.WaitForOutput("M E N", 0, 20000)) {
+    state.SkipWithError("main menu did not come up");
+    return;
+  }
+  course.Drain(200);
+  const pid_t display = DisplayProcessOf(course.pid());
+  long display_ticks = 0;
+  long program_ticks = 0;
+  for (auto _ : state) {
+    const long display_before = CpuTicksOf(display);
+    const long program_before = CpuTicksOf(course.pid());
+    course.Drain(2000);  // two seconds of nothing
+    display_ticks = CpuTicksOf(display) - display_before;
+    program_ticks = CpuTicksOf(course.pid()) - program_before;
+  }
+  const double tick_ms = 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+  state.counters["display_cpu_ms_in_2s"] = static_cast<double>(display_ticks) * tick_ms;
+  state.counters["program_cpu_ms_in_2s"] = static_cast<double>(program_ticks) * tick_ms;
+}
+BENCHMARK(BM_TerminalIdleCpu)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
