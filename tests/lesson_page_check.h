@@ -132,7 +132,9 @@ inline void ExpectPage(testing::CourseRun& run, const LessonPage& page) {
     }
   }
   for (int row = 1; row <= 24; ++row) {
-    if (!covered[row]) EXPECT_EQ(run.RowText(row), "") << "row " << row << " should be empty";
+    if (!covered[row]) {
+      EXPECT_EQ(run.RowText(row), "") << "row " << row << " should be empty";
+    }
   }
   // The first differing cell is reported with the whole screen.
   for (int row = 1; row <= 24; ++row) {

@@ -195,7 +195,9 @@ TEST_F(LessonSkeletonTest, ClosingBoxesEndOnlyOnASingleQ) {
         EXPECT_TRUE(run->WaitForEnd()) << "the lesson ends as soon as the next one has ended";
       } else {
         EXPECT_TRUE(run->WaitForEnd());
-        if (c.typed == "Q") EXPECT_EQ(run->Cursor(), variant.cursor_after_quit);
+        if (c.typed == "Q") {
+          EXPECT_EQ(run->Cursor(), variant.cursor_after_quit);
+        }
         // The answer was typed inside the box.
         const std::string answer_row = run->Row(variant.waiting_cursor.first);
         EXPECT_EQ(run->Character(variant.waiting_cursor.first, variant.waiting_cursor.second),
