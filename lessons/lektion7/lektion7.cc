@@ -34,7 +34,6 @@ void ListCurrentDirectory(Course& course) {
 
 Page Screen1() {
   return {
-      Empty(kExplanation),
       Text({" BASIC bietet auch Befehle für die Verwaltung von Dateien, mit denen man"_cp,
             " Dateien z.B. umbenennen, löschen oder ausführen kann. Der erste Befehl"_cp,
             " heißt KILL. Mit ihm werden Dateien gelöscht, sowohl im Direktmodus als auch"_cp,

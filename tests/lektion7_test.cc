@@ -1,0 +1,387 @@
+// Lesson 7 at the keyboard: its four screens, the live FILES listing of a
+// prepared directory, the test, and the closing box that hands over to
+// lesson 8.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+
+#include "tests/driver/course_run.h"
+#include "tests/lesson_screen_check.h"
+
+namespace tavolin {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace lesson_screen;
+using testing::CourseRun;
+using testing::Key;
+using testing::ProgramFolder;
+using testing::RunOptions;
+
+// A fresh folder for the lesson to run in, removed afterwards.
+class TemporaryFolder {
+ public:
+  TemporaryFolder() {
+    std::string pattern = (fs::temp_directory_path() / "tavolin-lektion7-XXXXXX").string();
+    path_ = mkdtemp(pattern.data());
+  }
+  ~TemporaryFolder() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  const fs::path& path() const { return path_; }
+  void File(const std::string& name) { std::ofstream(path_ / name) << "Inhalt"; }
+  void Folder(const std::string& name) { fs::create_directory(path_ / name); }
+  // Every name in the folder, hidden ones included.
+  std::set<std::string> Names() const {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(path_)) names.insert(entry.path().filename().string());
+    return names;
+  }
+
+ private:
+  fs::path path_;
+};
+
+// Nine visible entries with "." and "..": a subdirectory, a file without
+// extension, a long name, a name with an escape character; and a hidden file.
+void FillWithNineEntries(TemporaryFolder& folder) {
+  folder.File("brief.txt");
+  folder.Folder("daten");
+  folder.File("eine_sehr_lange_datei.markdown");
+  folder.File("esc\x1b[31mrot.txt");
+  folder.File("LIESMICH");
+  folder.File("notiz.t");
+  folder.File("prog.bas");
+  folder.File(".versteckt");
+}
+
+RunOptions In(const fs::path& folder) {
+  RunOptions options;
+  options.working_directory = folder.string();
+  return options;
+}
+
+void Enter(CourseRun& run, std::string_view line = "") {
+  run.TypeLine(line);
+  ASSERT_TRUE(run.WaitForInput()) << run.Screen();
+}
+
+// From the start to the key wait before the listing.
+void ToKeyWait(CourseRun& run) {
+  ASSERT_TRUE(run.WaitForInput());
+  Enter(run);
+  Enter(run);
+}
+
+// From the start to the first question of the test.
+void ToTest(CourseRun& run) {
+  ToKeyWait(run);
+  run.Type("x");
+  ASSERT_TRUE(run.WaitForInput());
+  Enter(run);
+  Enter(run);
+}
+
+// The free-space row: a blank, the number of bytes, " Bytes free".
+void ExpectFreeSpaceRow(CourseRun& run, int row, const fs::path& folder) {
+  const std::string text = run.RowText(row);
+  std::smatch match;
+  ASSERT_TRUE(std::regex_match(text, match, std::regex(" ([0-9]+) Bytes free"))) << "row " << row << ": "
+                                                                                  << text << "\n"
+                                                                                  << run.Screen();
+  const std::uintmax_t shown = std::stoull(match[1]);
+  const std::uintmax_t available = fs::space(folder).available;
+  const std::uintmax_t difference = shown > available ? shown - available : available - shown;
+  EXPECT_LT(difference, std::uintmax_t{64} << 20) << "shown " << shown << ", available " << available;
+  for (int column = 1; column <= static_cast<int>(text.size()); ++column) {
+    EXPECT_EQ(run.Attribute(row, column), kExplanation);
+  }
+}
+
+const std::string kTitleRow = " *                    LEKTION 7 - Befehle für die Dateiverwaltung            *";
+
+TEST(Lektion7, ScreensOneToFourShowTheirRowsInTheirRoles) {
+  TemporaryFolder folder;
+  FillWithNineEntries(folder);
+  CourseRun run("lektion7", In(folder.path()));
+  ASSERT_TRUE(run.WaitForInput());
+  ExpectScreen(run, {"1 KILL",
+                     {{1, kStarRow},
+                      {2, kTitleRow},
+                      {3, kStarRow},
+                      {10, " 10 KILL \"test.bas\"", kListing},
+                      {11, "             │"},
+                      {12, "             └ Name der zu löschenden Datei"},
+                      {16, " 10 datei$=\"readme.txt\"", kListing},
+                      {17, " 20 KILL datei$", kListing},
+                      {24, Pause(34)}},
+                     {{5, 4}, {14, 1}, {19, 1}}});
+  EXPECT_NE(run.RowText(19).find("(*.*)"), std::string::npos) << run.RowText(19);
+
+  Enter(run);
+  ExpectScreen(run, {"2 NAME and SHELL",
+                     {{4, " 10 NAME \"test.bas\" TO \"versuch.bas\"", kListing},
+                      {5, "              │              │"},
+                      {6, "              │              └ Neuer Dateiname"},
+                      {7, "              └ Name der umzubenennenden Datei ( alter Dateiname )"},
+                      {17, " 10 SHELL \"tavolin\"", kListing},
+                      {18, "               │"},
+                      {19, "               └ Dateiname des aufzurufenden Programmes"},
+                      {24, Pause(37)}},
+                     {{2, 1}, {9, 3}, {13, 3}, {21, 2}}});
+  EXPECT_NE((run.RowText(9) + run.RowText(10) + run.RowText(11)).find("\"File already exists\""),
+            std::string::npos);
+
+  Enter(run);
+  // The key wait: nothing of the listing yet, and no prompt.
+  ExpectScreen(run, {"3 FILES before the key",
+                     {{2, " FILES", kListing},
+                      {6, " FILES \"C:\\TAVOLIN\"", kListing},
+                      {7, "         │    │"},
+                      {8, "         │    └ Pfad-Name"},
+                      {9, "         └ Laufwerk"},
+                      {14, " 10 FILES", kListing}},
+                     {{3, 2}, {11, 2}, {16, 1}}});
+  EXPECT_EQ(run.Chain(), std::vector<std::string>{"lektion7"});
+
+  run.Press(Key::Enter);
+  ASSERT_TRUE(run.WaitForInput());
+  ExpectScreen(run, {"3 FILES with the listing",
+                     {{2, " FILES", kListing},
+                      {6, " FILES \"C:\\TAVOLIN\"", kListing},
+                      {7, "         │    │"},
+                      {8, "         │    └ Pfad-Name"},
+                      {9, "         └ Laufwerk"},
+                      {14, " 10 FILES", kListing},
+                      {19, ".           <DIR> ..          <DIR> brief   .txt      daten       <DIR> "},
+                      {20, "eine_se~.ma~      esc■[31~.txt      LIESMICH          notiz   .t        "},
+                      {21, "prog    .bas      "},
+                      {24, Pause(33)}},
+                     {{3, 2}, {11, 2}, {16, 1}},
+                     kExplanation,
+                     {22}});
+  ExpectFreeSpaceRow(run, 22, folder.path());
+
+  Enter(run);
+  ExpectScreen(run, {"4 MKDIR, CHDIR, RMDIR",
+                     {{5, " 10 MKDIR \"C:\\BASIC\\TAVOLIN\"", kListing},
+                      {7, " zum Anlegen eines Verzeichnisses"},
+                      {9, " 20 CHDIR \"C:\\BASIC\\TAVOLIN\"", kListing},
+                      {11, " zum Wechseln des Verzeichnisses"},
+                      {13, " 30 RMDIR \"C:\\BASIC\\TAVOLIN\"", kListing},
+                      {15, " zum Löschen eines Verzeichnisses"},
+                      {24, Blanks(15) + "drücken Sie -ENTER- für einen abschließenden Test", kTest}},
+                     {{2, 2}, {17, 3}}});
+}
+
+struct ListingCase {
+  std::string name;
+  void (*fill)(TemporaryFolder&);
+  bool remove_before_listing;
+  std::vector<std::string> entry_rows;  // from row 19
+};
+
+// The listing of differently prepared current directories: entries from row
+// 19, then the free-space row, an empty row and the pause.
+TEST(Lektion7, ListingShowsTheCurrentDirectoryInRowsOfFourEntries) {
+  const ListingCase cases[] = {
+      {"nine entries", FillWithNineEntries, false,
+       {".           <DIR> ..          <DIR> brief   .txt      daten       <DIR> ",
+        "eine_se~.ma~      esc■[31~.txt      LIESMICH          notiz   .t        ",
+        "prog    .bas      "}},
+      {"empty directory", [](TemporaryFolder&) {}, false, {".           <DIR> ..          <DIR> "}},
+      {"only hidden entries",
+       [](TemporaryFolder& f) {
+         f.File(".profile");
+         f.Folder(".cache");
+       },
+       false,
+       {".           <DIR> ..          <DIR> "}},
+      {"five entries, one of them a name with a line feed and a bell",
+       [](TemporaryFolder& f) {
+         f.File("a\nb\a.txt");
+         f.Folder("Ordner.mit.punkten");
+         f.File("kurz");
+       },
+       false,
+       {".           <DIR> ..          <DIR> a■b■    .txt      kurz              ",
+        "Ordner.~.pu~<DIR> "}},
+      // The directory is removed while the lesson runs: no entry at all, the
+      // free-space row still follows.
+      {"removed directory", [](TemporaryFolder&) {}, true, {""}},
+  };
+  for (const ListingCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TemporaryFolder folder;
+    c.fill(folder);
+    fs::path working = folder.path();
+    if (c.remove_before_listing) {
+      working /= "gone";
+      fs::create_directory(working);
+    }
+    CourseRun run("lektion7", In(working));
+    ToKeyWait(run);
+    if (c.remove_before_listing) fs::remove(working);
+    run.Type(" ");
+    ASSERT_TRUE(run.WaitForInput());
+    EXPECT_EQ(run.RowText(18), "");
+    for (std::size_t i = 0; i < c.entry_rows.size(); ++i) {
+      const int row = 19 + static_cast<int>(i);
+      EXPECT_EQ(run.Row(row), Padded(c.entry_rows[i])) << "row " << row << "\n" << run.Screen();
+    }
+    const int free_row = 19 + static_cast<int>(c.entry_rows.size());
+    ExpectFreeSpaceRow(run, free_row, folder.path());
+    EXPECT_EQ(run.RowText(free_row + 1), "");
+    EXPECT_EQ(run.Row(free_row + 2), Padded(Pause(33)));
+    // Every character of the listing is one the screen shows as a glyph.
+    for (int row = 19; row < free_row; ++row) {
+      for (int column = 1; column <= 80; ++column) {
+        const int code = run.Character(row, column);
+        EXPECT_TRUE(code >= 32) << "row " << row << ", column " << column << ": code " << code;
+      }
+    }
+    Enter(run);
+    EXPECT_EQ(run.RowText(24), Blanks(15) + "drücken Sie -ENTER- für einen abschließenden Test")
+        << "the lesson goes on after the listing";
+  }
+}
+
+// The key that starts the listing is taken: it is not shown, and the pause
+// that follows starts empty, so Enter alone goes on.
+TEST(Lektion7, KeyBeforeTheListingIsNeitherShownNorTypedIntoThePause) {
+  const std::pair<std::string, Key> keys[] = {{"letter k", Key::Enter}, {"arrow", Key::Up}, {"Enter", Key::Enter}};
+  for (const auto& [name, key] : keys) {
+    SCOPED_TRACE(name);
+    TemporaryFolder folder;
+    folder.File("eins.txt");
+    CourseRun run("lektion7", In(folder.path()));
+    ToKeyWait(run);
+    EXPECT_EQ(run.RowText(19), "") << "no listing before a key";
+    if (name == "letter k") {
+      run.Type("k");
+    } else {
+      run.Press(key);
+    }
+    ASSERT_TRUE(run.WaitForInput());
+    EXPECT_EQ(run.Row(19), Padded(".           <DIR> ..          <DIR> eins    .txt      "));
+    EXPECT_EQ(run.Row(22), Padded(Pause(33))) << "nothing typed into the pause";
+    EXPECT_EQ(run.Cursor(), std::make_pair(22, 52));
+    EXPECT_EQ(run.Screen().find(" k\n"), std::string::npos);
+    Enter(run);
+    EXPECT_EQ(run.RowText(5), " 10 MKDIR \"C:\\BASIC\\TAVOLIN\"") << "Enter alone left the pause";
+  }
+}
+
+struct TestRun {
+  std::array<std::string, 4> answers;
+  std::array<bool, 4> right;
+};
+
+const std::string kPraise1To3 = Blanks(24) + "☻   R I C H T I G   ☻";
+const std::string kPraise4 = Blanks(25) + "☻   R I C H T I G   ☻";
+const std::array<std::string, 4> kCorrections = {
+    " Leider Falsch ! Richtig ist :  FILES",
+    " Leider Falsch ! Richtig ist :  SHELL \"tavolin\"",
+    " Leider Falsch ! Richtig ist :  KILL \"info.txt\"",
+    " Leider nicht richtig ! Korrekt ist :  MKDIR \"C:\\TAVOLIN\"",
+};
+
+TEST(Lektion7, TestComparesEveryAnswerExactlyAndCarriesNothingOut) {
+  const TestRun runs[] = {
+      {{"FILES", "SHELL \"tavolin\"", "KILL \"info.txt\"", "MKDIR \"C:\\TAVOLIN\""}, {true, true, true, true}},
+      {{"files", "shell \"tavolin\"", "KILL \"INFO.TXT\"", "mkdir \"C:\\TAVOLIN\""}, {true, true, true, true}},
+      {{"FILES", "SHELL \"TAVOLIN\"", "kill \"info.txt\"", "MKDIR \"c:\\tavolin\""}, {true, true, true, true}},
+      {{"files", "shell \"TAVOLIN\"", "kill \"INFO.TXT\"", "mkdir \"c:\\tavolin\""}, {true, false, true, false}},
+      {{"Files", "Shell \"tavolin\"", "Kill \"info.txt\"", "MKDIR \"C:\\TAVOLIN\" "}, {false, false, false, false}},
+      {{"FILES ", "SHELL tavolin", "KILL info.txt", "MKDIR C:\\TAVOLIN"}, {false, false, false, false}},
+      {{"", "", "", ""}, {false, false, false, false}},
+  };
+  for (const TestRun& t : runs) {
+    SCOPED_TRACE(t.answers[0] + " | " + t.answers[1] + " | " + t.answers[2] + " | " + t.answers[3]);
+    TemporaryFolder folder;
+    folder.File("info.txt");
+    folder.File("INFO.TXT");
+    folder.File("tavolin");
+    const std::set<std::string> before = folder.Names();
+    CourseRun run("lektion7", In(folder.path()));
+    ToTest(run);
+    for (const std::string& answer : t.answers) Enter(run, answer);
+    const auto verdict = [&](int i) {
+      if (!t.right[i]) return kCorrections[i];
+      return i < 3 ? kPraise1To3 : kPraise4;
+    };
+    ExpectScreen(run, {"test",
+                       {{1, kStarRow, kTest},
+                        {2, " *                                     Test                                  *", kTest},
+                        {3, kStarRow, kTest},
+                        {5, " Befehl um alle Dateien des aktuelles Verzeichnisses aufzulisten : " + t.answers[0], kTest},
+                        {7, verdict(0), kTest},
+                        {9, " Sie wollen die Datei <tavolin> ausführen : " + t.answers[1], kTest},
+                        {11, verdict(1), kTest},
+                        {13, " Sie wollen die Datei <info.txt> löschen : " + t.answers[2], kTest},
+                        {15, verdict(2), kTest},
+                        {17, " Sie wollen auf Laufwerk C: das Verzeichnis <TAVOLIN> erstellen :", kTest},
+                        {18, " " + t.answers[3], kTest},
+                        {19, verdict(3), kTest},
+                        {24, Pause(30)}},
+                       {},
+                       kTest});
+    EXPECT_EQ(folder.Names(), before) << "the answers are compared, never carried out";
+    Enter(run);
+    EXPECT_EQ(folder.Names(), before);
+  }
+}
+
+const std::array<std::string, 4> kClosingBox = {
+    "         ╔══════════════════════════════════════════════════════════╗",
+    "         ║   Drücken Sie -ENTER-, um Lektion 8 zu starten oder -Q-  ║",
+    "         ║   um zum Hauptmenü zurückzukommen :                      ║",
+    "         ╚══════════════════════════════════════════════════════════╝",
+};
+
+struct ClosingCase {
+  std::string answer;
+  bool hands_over;
+};
+
+TEST(Lektion7, ClosingBoxEndsOnQOrHandsOverToLessonEight) {
+  const ClosingCase cases[] = {
+      {"q", false}, {"Q", false}, {"", true}, {"x", true}, {" q", true}, {"qq", true}, {"q ", true},
+  };
+  for (const ClosingCase& c : cases) {
+    SCOPED_TRACE("answer \"" + c.answer + "\"");
+    TemporaryFolder folder;
+    ProgramFolder programs;
+    programs.Add("lektion7");
+    programs.AddFrom(TAVOLIN_TEST_HELPER_FOLDER, "lesson_stand_in", "lektion8");
+    RunOptions options = In(folder.path());
+    options.program_folder = programs.path();
+    CourseRun run("lektion7", options);
+    ToTest(run);
+    for (int i = 0; i < 4; ++i) Enter(run, "FILES");
+    Enter(run);
+    ExpectScreen(run, {"closing box",
+                       {{10, kClosingBox[0]}, {11, kClosingBox[1]}, {12, kClosingBox[2]}, {13, kClosingBox[3]}}});
+    EXPECT_EQ(run.Cursor(), std::make_pair(12, 48)) << "the prompt \" \" stands in column 47";
+    run.Type(c.answer);
+    ASSERT_TRUE(run.WaitForInput());
+    EXPECT_EQ(run.Text(12, 48, static_cast<int>(c.answer.size())), c.answer) << "typed inside the box";
+    run.Press(Key::Enter);
+    if (c.hands_over) {
+      ASSERT_TRUE(run.WaitForInput());
+      EXPECT_EQ(run.RowText(1), "STAND-IN lektion8");
+      EXPECT_EQ(run.Chain(), (std::vector<std::string>{"lektion7", "lektion8"}));
+      run.TypeLine("");
+    }
+    ASSERT_TRUE(run.WaitForEnd()) << run.Screen();
+    EXPECT_EQ(run.exit_status(), 0);
+  }
+}
+
+}  // namespace
+}  // namespace tavolin
