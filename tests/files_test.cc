@@ -3,10 +3,9 @@
 #include "runtime/files.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -64,9 +63,8 @@ TEST(ReadCurrentDirectory, ShowsFilesAndFoldersButNoHiddenOrSpecialEntries) {
 
   const auto entries = Sorted(platform::ReadCurrentDirectory());
   const std::vector<std::pair<std::string, EntryKind>> expected = {
-      {".", EntryKind::Subdirectory},   {"..", EntryKind::Subdirectory},
-      {"link2dir", EntryKind::Subdirectory}, {"link2file", EntryKind::File},
-      {"readme.txt", EntryKind::File},  {"sub", EntryKind::Subdirectory},
+      {".", EntryKind::Subdirectory}, {"..", EntryKind::Subdirectory}, {"link2dir", EntryKind::Subdirectory},
+      {"link2file", EntryKind::File}, {"readme.txt", EntryKind::File}, {"sub", EntryKind::Subdirectory},
   };
   EXPECT_EQ(entries, expected);
 }
@@ -107,8 +105,8 @@ TEST(FreeBytesOfCurrentDirectory, WritableFolderHasSomeFreeSpace) {
   const auto space = fs::space(dir.path());
   // The same file system as the standard library sees it, give or take what
   // others wrote meanwhile.
-  const auto difference = *free_bytes > space.available ? *free_bytes - space.available
-                                                         : space.available - *free_bytes;
+  const auto difference =
+      *free_bytes > space.available ? *free_bytes - space.available : space.available - *free_bytes;
   EXPECT_LT(difference, std::uintmax_t{64} << 20);
 }
 
@@ -134,7 +132,9 @@ TEST(FilesEntry, FitsNamesToEightPlusThreeAndMarksFolders) {
       {"a.b.c", EntryKind::File, "a.b     .c        "},
       {"trailing.", EntryKind::File, "trailing.         "},
       {"averyveryverylongname", EntryKind::Subdirectory, "averyve~    <DIR> "},
-      {"Grüße.txt", EntryKind::File, "Gr\x81\xE1" "e   .txt      "},
+      {"Grüße.txt", EntryKind::File,
+       "Gr\x81\xE1"
+       "e   .txt      "},
   };
   for (const auto& c : cases) {
     const std::string entry = FilesEntry(c.name, c.kind);
@@ -147,20 +147,20 @@ TEST(NameForScreen, ControlAndForeignCharactersBecomeTheReplacementGlyph) {
   const std::string r(1, kFilesReplacement);
   const std::pair<std::string, std::string> cases[] = {
       {"plain", "plain"},
-      {"esc\x1b[2Jx", "esc" + r + "[2Jx"},        // a terminal escape stays harmless
+      {"esc\x1b[2Jx", "esc" + r + "[2Jx"},  // a terminal escape stays harmless
       {"bell\a", "bell" + r},
       {"new\nline\r", "new" + r + "line" + r},
       {"tab\there", "tab" + r + "here"},
       {"del\x7f", "del" + r},
-      {"c1\xc2\x9b", "c1" + r},                   // the C1 control CSI
-      {"euro€", "euro" + r},                      // not in code page 437
+      {"c1\xc2\x9b", "c1" + r},  // the C1 control CSI
+      {"euro€", "euro" + r},     // not in code page 437
       {"emoji😀", "emoji" + r},
-      {"bad\xff\xfe", "bad" + r + r},             // not UTF-8
-      {"overlong\xc0\x8a", "overlong" + r},       // a line feed in disguise
-      {"dot•", "dot" + r},                        // code 7's glyph would ring the bell
+      {"bad\xff\xfe", "bad" + r + r},        // not UTF-8
+      {"overlong\xc0\x8a", "overlong" + r},  // a line feed in disguise
+      {"dot•", "dot" + r},                   // code 7's glyph would ring the bell
       {"smile☺", "smile" + r},
       {"Öl½", "\x99l\xAB"},
-      {"house⌂", "house\x7f"},                    // code 127's glyph is printed as a glyph
+      {"house⌂", "house\x7f"},  // code 127's glyph is printed as a glyph
   };
   for (const auto& [name, shown] : cases) {
     EXPECT_EQ(NameForScreen(name), shown) << name;
@@ -173,15 +173,15 @@ TEST(NameForScreen, ControlAndForeignCharactersBecomeTheReplacementGlyph) {
 
 TEST(SortForFiles, DotEntriesFirstThenNamesWithoutRegardToCase) {
   std::vector<platform::DirectoryEntry> entries = {
-      {"zeta", EntryKind::File}, {"..", EntryKind::Subdirectory}, {"Beta", EntryKind::File},
-      {"alpha", EntryKind::Subdirectory}, {".", EntryKind::Subdirectory}, {"beta", EntryKind::File},
-      {"_under", EntryKind::File}, {"Alpha.txt", EntryKind::File},
+      {"zeta", EntryKind::File},          {"..", EntryKind::Subdirectory}, {"Beta", EntryKind::File},
+      {"alpha", EntryKind::Subdirectory}, {".", EntryKind::Subdirectory},  {"beta", EntryKind::File},
+      {"_under", EntryKind::File},        {"Alpha.txt", EntryKind::File},
   };
   SortForFiles(entries);
   std::vector<std::string> names;
   for (const auto& e : entries) names.push_back(e.name);
-  EXPECT_EQ(names, (std::vector<std::string>{".", "..", "_under", "alpha", "Alpha.txt", "Beta", "beta",
-                                             "zeta"}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{".", "..", "_under", "alpha", "Alpha.txt", "Beta", "beta", "zeta"}));
 }
 
 TEST(FreeSpaceRow, AllDigitsAfterABlank) {

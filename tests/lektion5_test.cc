@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <variant>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "tests/driver/course_run.h"
@@ -60,7 +60,8 @@ void ToTest(CourseRun& run) {
   Enter(run);
 }
 
-const std::string kTitleRow = " *                     LEKTION 5 - weitere Befehle & Funktionen              *";
+const std::string kTitleRow =
+    " *                     LEKTION 5 - weitere Befehle & Funktionen              *";
 
 enum class Stage { Asking, Answered };
 
@@ -313,8 +314,8 @@ struct TestAnswers {
 };
 
 const std::array<std::string, 6> kPraise = {
-    Blanks(24) + "☻   R I C H T I G   ☻", Blanks(23) + "☻   R I C H T I G   ☻",
-    Blanks(23) + "☻   R I C H T I G   ☻", Blanks(23) + "☻   R I C H T I G   ☻",
+    Blanks(24) + "☻   R I C H T I G   ☻",  Blanks(23) + "☻   R I C H T I G   ☻",
+    Blanks(23) + "☻   R I C H T I G   ☻",  Blanks(23) + "☻   R I C H T I G   ☻",
     Blanks(25) + "☻    R I C H T I G   ☻", Blanks(28) + "☻   R I C H T I G   ☻",
 };
 const std::array<std::string, 6> kCorrection = {
@@ -348,42 +349,42 @@ TEST(Lektion5, TestScreensCompareEveryAnswerExactly) {
     ToTest(run);
     for (int i = 0; i < 4; ++i) Enter(run, t.typed[i]);
     const auto verdict = [&](int i) { return t.right[i] ? kPraise[i] : kCorrection[i]; };
-    ExpectScreen(run,
-                 {"first test screen",
-                  {{1, kStarRow, kTest},
-                   {2, " *                                       Test                                *", kTest},
-                   {3, kStarRow, kTest},
-                   {5, " Sie wollen den 40-Zeichen-pro-Zeile-Modus aktivieren : " + t.typed[0], kTest},
-                   {7, verdict(0), kTest},
-                   {9, " Wenn der Inhalt der Variable c% gleich die Summe von a% und b% ist dann soll", kTest},
-                   {10, " das Programm zur Zeile 100 verzweigt werden : " + t.typed[1], kTest},
-                   {12, verdict(1), kTest},
-                   {14, " Die Tastatur soll abgefragt und das Ergebnis der Variablen x$ zugewiesen", kTest},
-                   {15, " werden : " + t.typed[2], kTest},
-                   {17, verdict(2), kTest},
-                   {19, " Befehl um den Bilschirminhalt auszudrucken : " + t.typed[3], kTest},
-                   {21, verdict(3), kTest},
-                   // The one pause of the lesson with INPUT's "? ".
-                   {24, Pause(35) + "? ", kTest}},
-                  {},
-                  kTest});
+    ExpectScreen(
+        run, {"first test screen",
+              {{1, kStarRow, kTest},
+               {2, " *                                       Test                                *", kTest},
+               {3, kStarRow, kTest},
+               {5, " Sie wollen den 40-Zeichen-pro-Zeile-Modus aktivieren : " + t.typed[0], kTest},
+               {7, verdict(0), kTest},
+               {9, " Wenn der Inhalt der Variable c% gleich die Summe von a% und b% ist dann soll", kTest},
+               {10, " das Programm zur Zeile 100 verzweigt werden : " + t.typed[1], kTest},
+               {12, verdict(1), kTest},
+               {14, " Die Tastatur soll abgefragt und das Ergebnis der Variablen x$ zugewiesen", kTest},
+               {15, " werden : " + t.typed[2], kTest},
+               {17, verdict(2), kTest},
+               {19, " Befehl um den Bilschirminhalt auszudrucken : " + t.typed[3], kTest},
+               {21, verdict(3), kTest},
+               // The one pause of the lesson with INPUT's "? ".
+               {24, Pause(35) + "? ", kTest}},
+              {},
+              kTest});
     Enter(run);
     Enter(run, t.typed[4]);
     Enter(run, t.typed[5]);
-    ExpectScreen(run,
-                 {"second test screen",
-                  {{3, " Frage !  Was liefert die INKEY$-Funktion, wenn keine Taste gedrückt  wurde ?", kTest},
-                   {5, " 1.  ein Leerzeichen", kTest},
-                   {6, " 2.  einen Leerstring", kTest},
-                   {7, " 3.  nichts", kTest},
-                   {9, " Bitte geben Sie die Zahl ein, deren Antwort richtig ist ! " + t.typed[4], kTest},
-                   {11, verdict(4), kTest},
-                   {13, " Wenn ein Fehler auftritt soll das Programm zur Zeile 150 verzweigt werden :", kTest},
-                   {14, " " + t.typed[5], kTest},
-                   {15, verdict(5), kTest}},
-                  {},
-                  kTest,
-                  {23}});
+    ExpectScreen(
+        run, {"second test screen",
+              {{3, " Frage !  Was liefert die INKEY$-Funktion, wenn keine Taste gedrückt  wurde ?", kTest},
+               {5, " 1.  ein Leerzeichen", kTest},
+               {6, " 2.  einen Leerstring", kTest},
+               {7, " 3.  nichts", kTest},
+               {9, " Bitte geben Sie die Zahl ein, deren Antwort richtig ist ! " + t.typed[4], kTest},
+               {11, verdict(4), kTest},
+               {13, " Wenn ein Fehler auftritt soll das Programm zur Zeile 150 verzweigt werden :", kTest},
+               {14, " " + t.typed[5], kTest},
+               {15, verdict(5), kTest}},
+              {},
+              kTest,
+              {23}});
     EXPECT_EQ(run.Row(23), Padded(Blanks(29) + "weiter mit -ENTER-"));
     EXPECT_EQ(run.Attribute(23, 29), kTest);
     EXPECT_EQ(run.Attribute(23, 30), kExplanation);
@@ -416,8 +417,9 @@ TEST(Lektion5, ClosingBoxEndsOnQOrHandsOverToLessonSix) {
     Enter(run, "2");
     Enter(run, "ON ERROR GOTO 150");
     Enter(run);
-    ExpectScreen(run, {"closing box",
-                       {{7, kClosingBox[0]}, {8, kClosingBox[1]}, {9, kClosingBox[2]}, {10, kClosingBox[3]}}});
+    ExpectScreen(run,
+                 {"closing box",
+                  {{7, kClosingBox[0]}, {8, kClosingBox[1]}, {9, kClosingBox[2]}, {10, kClosingBox[3]}}});
     EXPECT_EQ(run.Cursor(), std::make_pair(9, 66)) << "the prompt \" \" stands in column 65";
     run.TypeLine(answer);
     if (hands_over) {

@@ -91,9 +91,9 @@ void ToTest(CourseRun& run) {
 void ExpectFreeSpaceRow(CourseRun& run, int row, const fs::path& folder) {
   const std::string text = run.RowText(row);
   std::smatch match;
-  ASSERT_TRUE(std::regex_match(text, match, std::regex(" ([0-9]+) Bytes free"))) << "row " << row << ": "
-                                                                                  << text << "\n"
-                                                                                  << run.Screen();
+  ASSERT_TRUE(std::regex_match(text, match, std::regex(" ([0-9]+) Bytes free")))
+      << "row " << row << ": " << text << "\n"
+      << run.Screen();
   const std::uintmax_t shown = std::stoull(match[1]);
   const std::uintmax_t available = fs::space(folder).available;
   const std::uintmax_t difference = shown > available ? shown - available : available - shown;
@@ -103,7 +103,8 @@ void ExpectFreeSpaceRow(CourseRun& run, int row, const fs::path& folder) {
   }
 }
 
-const std::string kTitleRow = " *                    LEKTION 7 - Befehle für die Dateiverwaltung            *";
+const std::string kTitleRow =
+    " *                    LEKTION 7 - Befehle für die Dateiverwaltung            *";
 
 TEST(Lektion7, ScreensOneToFourShowTheirRowsInTheirRoles) {
   TemporaryFolder folder;
@@ -190,10 +191,11 @@ struct ListingCase {
 // 19, then the free-space row, an empty row and the pause.
 TEST(Lektion7, ListingShowsTheCurrentDirectoryInRowsOfFourEntries) {
   const ListingCase cases[] = {
-      {"nine entries", FillWithNineEntries, false,
+      {"nine entries",
+       FillWithNineEntries,
+       false,
        {".           <DIR> ..          <DIR> brief   .txt      daten       <DIR> ",
-        "eine_se~.ma~      esc■[31~.txt      LIESMICH          notiz   .t        ",
-        "prog    .bas      "}},
+        "eine_se~.ma~      esc■[31~.txt      LIESMICH          notiz   .t        ", "prog    .bas      "}},
       {"empty directory", [](TemporaryFolder&) {}, false, {".           <DIR> ..          <DIR> "}},
       {"only hidden entries",
        [](TemporaryFolder& f) {
@@ -209,8 +211,7 @@ TEST(Lektion7, ListingShowsTheCurrentDirectoryInRowsOfFourEntries) {
          f.File("kurz");
        },
        false,
-       {".           <DIR> ..          <DIR> a■b■    .txt      kurz              ",
-        "Ordner.~.pu~<DIR> "}},
+       {".           <DIR> ..          <DIR> a■b■    .txt      kurz              ", "Ordner.~.pu~<DIR> "}},
       // The directory is removed while the lesson runs: no entry at all, the
       // free-space row still follows.
       {"removed directory", [](TemporaryFolder&) {}, true, {""}},
@@ -254,7 +255,8 @@ TEST(Lektion7, ListingShowsTheCurrentDirectoryInRowsOfFourEntries) {
 // The key that starts the listing is taken: it is not shown, and the pause
 // that follows starts empty, so Enter alone goes on.
 TEST(Lektion7, KeyBeforeTheListingIsNeitherShownNorTypedIntoThePause) {
-  const std::pair<std::string, Key> keys[] = {{"letter k", Key::Enter}, {"arrow", Key::Up}, {"Enter", Key::Enter}};
+  const std::pair<std::string, Key> keys[] = {
+      {"letter k", Key::Enter}, {"arrow", Key::Up}, {"Enter", Key::Enter}};
   for (const auto& [name, key] : keys) {
     SCOPED_TRACE(name);
     TemporaryFolder folder;
@@ -293,11 +295,16 @@ const std::array<std::string, 4> kCorrections = {
 
 TEST(Lektion7, TestComparesEveryAnswerExactlyAndCarriesNothingOut) {
   const TestRun runs[] = {
-      {{"FILES", "SHELL \"tavolin\"", "KILL \"info.txt\"", "MKDIR \"C:\\TAVOLIN\""}, {true, true, true, true}},
-      {{"files", "shell \"tavolin\"", "KILL \"INFO.TXT\"", "mkdir \"C:\\TAVOLIN\""}, {true, true, true, true}},
-      {{"FILES", "SHELL \"TAVOLIN\"", "kill \"info.txt\"", "MKDIR \"c:\\tavolin\""}, {true, true, true, true}},
-      {{"files", "shell \"TAVOLIN\"", "kill \"INFO.TXT\"", "mkdir \"c:\\tavolin\""}, {true, false, true, false}},
-      {{"Files", "Shell \"tavolin\"", "Kill \"info.txt\"", "MKDIR \"C:\\TAVOLIN\" "}, {false, false, false, false}},
+      {{"FILES", "SHELL \"tavolin\"", "KILL \"info.txt\"", "MKDIR \"C:\\TAVOLIN\""},
+       {true, true, true, true}},
+      {{"files", "shell \"tavolin\"", "KILL \"INFO.TXT\"", "mkdir \"C:\\TAVOLIN\""},
+       {true, true, true, true}},
+      {{"FILES", "SHELL \"TAVOLIN\"", "kill \"info.txt\"", "MKDIR \"c:\\tavolin\""},
+       {true, true, true, true}},
+      {{"files", "shell \"TAVOLIN\"", "kill \"INFO.TXT\"", "mkdir \"c:\\tavolin\""},
+       {true, false, true, false}},
+      {{"Files", "Shell \"tavolin\"", "Kill \"info.txt\"", "MKDIR \"C:\\TAVOLIN\" "},
+       {false, false, false, false}},
       {{"FILES ", "SHELL tavolin", "KILL info.txt", "MKDIR C:\\TAVOLIN"}, {false, false, false, false}},
       {{"", "", "", ""}, {false, false, false, false}},
   };
@@ -315,22 +322,24 @@ TEST(Lektion7, TestComparesEveryAnswerExactlyAndCarriesNothingOut) {
       if (!t.right[i]) return kCorrections[i];
       return i < 3 ? kPraise1To3 : kPraise4;
     };
-    ExpectScreen(run, {"test",
-                       {{1, kStarRow, kTest},
-                        {2, " *                                     Test                                  *", kTest},
-                        {3, kStarRow, kTest},
-                        {5, " Befehl um alle Dateien des aktuelles Verzeichnisses aufzulisten : " + t.answers[0], kTest},
-                        {7, verdict(0), kTest},
-                        {9, " Sie wollen die Datei <tavolin> ausführen : " + t.answers[1], kTest},
-                        {11, verdict(1), kTest},
-                        {13, " Sie wollen die Datei <info.txt> löschen : " + t.answers[2], kTest},
-                        {15, verdict(2), kTest},
-                        {17, " Sie wollen auf Laufwerk C: das Verzeichnis <TAVOLIN> erstellen :", kTest},
-                        {18, " " + t.answers[3], kTest},
-                        {19, verdict(3), kTest},
-                        {24, Pause(30)}},
-                       {},
-                       kTest});
+    ExpectScreen(
+        run,
+        {"test",
+         {{1, kStarRow, kTest},
+          {2, " *                                     Test                                  *", kTest},
+          {3, kStarRow, kTest},
+          {5, " Befehl um alle Dateien des aktuelles Verzeichnisses aufzulisten : " + t.answers[0], kTest},
+          {7, verdict(0), kTest},
+          {9, " Sie wollen die Datei <tavolin> ausführen : " + t.answers[1], kTest},
+          {11, verdict(1), kTest},
+          {13, " Sie wollen die Datei <info.txt> löschen : " + t.answers[2], kTest},
+          {15, verdict(2), kTest},
+          {17, " Sie wollen auf Laufwerk C: das Verzeichnis <TAVOLIN> erstellen :", kTest},
+          {18, " " + t.answers[3], kTest},
+          {19, verdict(3), kTest},
+          {24, Pause(30)}},
+         {},
+         kTest});
     EXPECT_EQ(folder.Names(), before) << "the answers are compared, never carried out";
     Enter(run);
     EXPECT_EQ(folder.Names(), before);
@@ -365,8 +374,9 @@ TEST(Lektion7, ClosingBoxEndsOnQOrHandsOverToLessonEight) {
     ToTest(run);
     for (int i = 0; i < 4; ++i) Enter(run, "FILES");
     Enter(run);
-    ExpectScreen(run, {"closing box",
-                       {{10, kClosingBox[0]}, {11, kClosingBox[1]}, {12, kClosingBox[2]}, {13, kClosingBox[3]}}});
+    ExpectScreen(run,
+                 {"closing box",
+                  {{10, kClosingBox[0]}, {11, kClosingBox[1]}, {12, kClosingBox[2]}, {13, kClosingBox[3]}}});
     EXPECT_EQ(run.Cursor(), std::make_pair(12, 48)) << "the prompt \" \" stands in column 47";
     run.Type(c.answer);
     ASSERT_TRUE(run.WaitForInput());

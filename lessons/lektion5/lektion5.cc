@@ -83,8 +83,7 @@ Page Screen1() {
       List(" WIDTH"_cp),
       Text({" Der Befehl WIDTH legt fest, wie viele Zeichen in einer Bildschirmzeile"_cp,
             " dargestellt werden. Möglich sind 40 oder 80 Zeichen pro Zeile. Nach dem"_cp,
-            " Einschalten befindet sich der Computer immer im 80-Zeichen-"_cp,
-            " Modus.  :"_cp}),
+            " Einschalten befindet sich der Computer immer im 80-Zeichen-"_cp, " Modus.  :"_cp}),
       Empty(kExplanation),
       List(" WIDTH 40"_cp),
       Text({" Die Zeichen werden nun doppelt so breit auf dem Bildschirm dargestellt."_cp}),
@@ -210,11 +209,10 @@ Page Screen5() {
       List(Cat(" 50 IF passwort$<>"_cp, Q, kPassword, Q, " then goto 10"_cp)),
       List(Cat(" 60 PRINT "_cp, Q, " RICHTIG !!!"_cp, Q, " "_cp)),
       Empty(kListing),
-      Prose(kExplanation,
-            {" Zeile 40 liest ein Paßwort aus 7 Zeichen ein. Zeile 50 beginnt die Abfrage"_cp,
-             Cat(" von vorn, solange die Eingabe nicht (<> bedeutet ungleich) "_cp, Q, kPassword, Q,
-                 " lautet."_cp),
-             " Auf dem nächsten Bildschirm sehen Sie, was dieses Programm bewirkt."_cp}),
+      Prose(kExplanation, {" Zeile 40 liest ein Paßwort aus 7 Zeichen ein. Zeile 50 beginnt die Abfrage"_cp,
+                           Cat(" von vorn, solange die Eingabe nicht (<> bedeutet ungleich) "_cp, Q,
+                               kPassword, Q, " lautet."_cp),
+                           " Auf dem nächsten Bildschirm sehen Sie, was dieses Programm bewirkt."_cp}),
       Empty(kExplanation),
       Pause(35),
   };
@@ -308,8 +306,8 @@ Page SecondTestPage() {
   return {
       Empty(2),
       Ask(ChoiceExercise{
-          {std::string(" Frage !  Was liefert die INKEY$-Funktion, wenn keine Taste gedrückt  wurde ?"_cp), "",
-           std::string(" 1.  ein Leerzeichen"_cp), std::string(" 2.  einen Leerstring"_cp),
+          {std::string(" Frage !  Was liefert die INKEY$-Funktion, wenn keine Taste gedrückt  wurde ?"_cp),
+           "", std::string(" 1.  ein Leerzeichen"_cp), std::string(" 2.  einen Leerstring"_cp),
            std::string(" 3.  nichts"_cp), ""},
           std::string(" Bitte geben Sie die Zahl ein, deren Antwort richtig ist ! "_cp),
           2,
@@ -338,7 +336,8 @@ LessonScript Lesson5() {
   script.title_row = " *                     LEKTION 5 - weitere Befehle & Funktionen              *"_cp;
   script.empty_rows_after_title = 1;
   script.pages = {Screen1(), Screen2(), Screen3(), Screen4(), Screen5(), Screen6(), Screen7()};
-  script.test.prompt = LessonTest::Prompt{0, std::string("Drücken Sie -ENTER- für einen abschließenden Test"_cp)};
+  script.test.prompt =
+      LessonTest::Prompt{0, std::string("Drücken Sie -ENTER- für einen abschließenden Test"_cp)};
   script.test.empty_rows = 1;
   script.test.pages = {FirstTestPage(), SecondTestPage()};
   script.closing_box = ClosingBoxVariant::A;
@@ -350,4 +349,6 @@ void Body(Course& course) { Lesson5().Run(course); }
 }  // namespace
 }  // namespace tavolin::lessons
 
-int main() { return tavolin::RunCourseProgram("lektion5", tavolin::LineEditStyle::Buffer, tavolin::lessons::Body); }
+int main() {
+  return tavolin::RunCourseProgram("lektion5", tavolin::LineEditStyle::Buffer, tavolin::lessons::Body);
+}

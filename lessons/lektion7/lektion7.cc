@@ -160,17 +160,22 @@ Page TestPage() {
                 praise,
                 Quoted(" Leider Falsch ! Richtig ist :  KILL ", "info.txt")};
   // The last question has its feedback right below the answer.
-  Exercise mkdir{{std::string(" Sie wollen auf Laufwerk C: das Verzeichnis <TAVOLIN> erstellen :"_cp)},
-                 " ",
-                 {Quoted("MKDIR ", "C:\\TAVOLIN"), Quoted("mkdir ", "C:\\TAVOLIN"),
-                  Quoted("MKDIR ", "c:\\tavolin")},
-                 SuccessLine(success_lines::kLesson7Exercise4),
-                 Quoted(" Leider nicht richtig ! Korrekt ist :  MKDIR ", "C:\\TAVOLIN"),
-                 BlankRow::Omit,
-                 BlankRow::Print};
+  Exercise mkdir{
+      {std::string(" Sie wollen auf Laufwerk C: das Verzeichnis <TAVOLIN> erstellen :"_cp)},
+      " ",
+      {Quoted("MKDIR ", "C:\\TAVOLIN"), Quoted("mkdir ", "C:\\TAVOLIN"), Quoted("MKDIR ", "c:\\tavolin")},
+      SuccessLine(success_lines::kLesson7Exercise4),
+      Quoted(" Leider nicht richtig ! Korrekt ist :  MKDIR ", "C:\\TAVOLIN"),
+      BlankRow::Omit,
+      BlankRow::Print};
   return {
-      Ask(std::move(files)), Ask(std::move(shell)), Ask(std::move(kill)), Ask(std::move(mkdir)),
-      Empty(3),              SwitchTo(kExplanation), Pause(30),
+      Ask(std::move(files)),
+      Ask(std::move(shell)),
+      Ask(std::move(kill)),
+      Ask(std::move(mkdir)),
+      Empty(3),
+      SwitchTo(kExplanation),
+      Pause(30),
   };
 }
 
@@ -181,7 +186,8 @@ LessonScript Lesson7() {
   script.title_row = " *                    LEKTION 7 - Befehle für die Dateiverwaltung            *"_cp;
   script.empty_rows_after_title = 1;
   script.pages = {Screen1(), Screen2(), Screen3(), Screen4()};
-  script.test.prompt = LessonTest::Prompt{15, std::string("drücken Sie -ENTER- für einen abschließenden Test"_cp)};
+  script.test.prompt =
+      LessonTest::Prompt{15, std::string("drücken Sie -ENTER- für einen abschließenden Test"_cp)};
   script.test.title_row = " *                                     Test                                  *";
   script.test.empty_rows = 1;
   script.test.pages = {TestPage()};
@@ -194,4 +200,6 @@ void Body(Course& course) { Lesson7().Run(course); }
 }  // namespace
 }  // namespace tavolin::lessons
 
-int main() { return tavolin::RunCourseProgram("lektion7", tavolin::LineEditStyle::Buffer, tavolin::lessons::Body); }
+int main() {
+  return tavolin::RunCourseProgram("lektion7", tavolin::LineEditStyle::Buffer, tavolin::lessons::Body);
+}
