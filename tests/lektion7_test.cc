@@ -252,6 +252,31 @@ TEST(Lektion7, ListingShowsTheCurrentDirectoryInRowsOfFourEntries) {
   }
 }
 
+// A listing longer than the rest of the screen scrolls the page up, as
+// PRINT does; the pause still stands on row 24.
+TEST(Lektion7, LongListingScrollsThePage) {
+  TemporaryFolder folder;
+  for (int i = 0; i < 36; ++i) {
+    const std::string number = (i < 10 ? "0" : "") + std::to_string(i);
+    folder.File("datei" + number + ".txt");
+  }
+  CourseRun run("lektion7", In(folder.path()));
+  ToKeyWait(run);
+  run.Type("x");
+  ASSERT_TRUE(run.WaitForInput());
+  // 38 entries take 10 rows, from row 19 to 28; with the free-space row, the
+  // empty row and the pause the page moved up by 7 rows.
+  EXPECT_EQ(run.RowText(1), "         │    └ Pfad-Name") << run.Screen();
+  EXPECT_EQ(run.Row(12), Padded(".           <DIR> ..          <DIR> datei00 .txt      datei01 .txt      "));
+  EXPECT_EQ(run.Row(13), Padded("datei02 .txt      datei03 .txt      datei04 .txt      datei05 .txt      "));
+  EXPECT_EQ(run.Row(21), Padded("datei34 .txt      datei35 .txt      "));
+  ExpectFreeSpaceRow(run, 22, folder.path());
+  EXPECT_EQ(run.RowText(23), "");
+  EXPECT_EQ(run.Row(24), Padded(Pause(33)));
+  Enter(run);
+  EXPECT_EQ(run.RowText(5), " 10 MKDIR \"C:\\BASIC\\TAVOLIN\"");
+}
+
 // The key that starts the listing is taken: it is not shown, and the pause
 // that follows starts empty, so Enter alone goes on.
 TEST(Lektion7, KeyBeforeTheListingIsNeitherShownNorTypedIntoThePause) {
