@@ -143,6 +143,11 @@ StartResult RunChild(const std::string& program, const std::vector<std::string>&
   return StartResult::Started;
 }
 
+bool ParentHasEnded() {
+  static const pid_t first_parent = getppid();
+  return getppid() != first_parent;
+}
+
 void SleepMilliseconds(int milliseconds) {
   struct timespec duration {};
   duration.tv_sec = milliseconds / 1000;

@@ -36,6 +36,10 @@ StartResult RunChild(const std::string& program, const std::vector<std::string>&
                      const std::string& search_path,
                      const std::function<void(std::string_view)>& on_output);
 
+// Whether the process that started this one has ended (this process was
+// handed to another parent). The parent is taken at the first call.
+bool ParentHasEnded();
+
 // Sleeps for about `milliseconds`.
 void SleepMilliseconds(int milliseconds);
 

@@ -2,11 +2,13 @@
 
 #include "platform/display.h"
 #include "platform/machine.h"
+#include "platform/process.h"
 
 namespace tavolin {
 
 int RunCourseProgram(std::string_view name, LineEditStyle style,
                      const std::function<void(Course&)>& body) {
+  platform::ParentHasEnded();  // takes note of the parent
   std::unique_ptr<platform::Machine> machine = platform::Machine::AttachInherited();
   std::unique_ptr<platform::Display> display;
   if (!machine) {

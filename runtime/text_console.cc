@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/process.h"
+
 namespace tavolin {
 
 using platform::CursorShape;
@@ -250,6 +252,9 @@ std::uint16_t TextConsole::WaitForKey() {
       seen = m->input_generation.load(std::memory_order_acquire);
     }
     Machine::WaitForChange(machine_.segment().input_generation, seen, kKeyWaitSliceMs);
+    // A program whose parent has gone (killed, or crashed) would wait for
+    // keys forever on a screen nobody shows: it ends too.
+    if (platform::ParentHasEnded()) throw ProgramEnd{};
   }
 }
 
@@ -259,6 +264,7 @@ std::string TextConsole::Inkey() {
     // the loop stays responsive and does not burn a core.
     Machine::WaitForChange(machine_.segment().input_generation, inkey_idle_generation_,
                            kInkeyIdleSliceMs);
+    if (platform::ParentHasEnded()) throw ProgramEnd{};
   }
   Machine::Lock m(machine_);
   std::uint16_t word = 0;

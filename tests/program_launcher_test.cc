@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <signal.h>
+
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -87,6 +90,32 @@ TEST_F(LauncherTest, BreakEndsOnlyTheInnermostProgram) {
   EXPECT_EQ(run.RowText(2), "BACK>");
   run.TypeLine("");
   ASSERT_TRUE(run.WaitForEnd());
+}
+
+TEST_F(LauncherTest, AProgramWhoseParentWasKilledEndsInsteadOfWaitingForever) {
+  for (const char* child : {"spinner", "chain4"}) {  // an Inkey loop, a line input
+    CourseRun run("parent", Options({{"PROBE_CHILD", child}}));
+    ASSERT_TRUE(run.WaitForInput());
+    pid_t parent_pid;
+    {
+      platform::Machine::Lock m(run.machine());
+      ASSERT_EQ(m->program_count, 2u);
+      parent_pid = m->programs[0].pid;
+    }
+    kill(parent_pid, SIGKILL);
+    // The orphan leaves the chain when it ends.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (;;) {
+      std::uint32_t seen;
+      {
+        platform::Machine::Lock m(run.machine());
+        if (m->program_count == 1) break;
+        seen = m->input_generation.load();
+      }
+      ASSERT_LT(std::chrono::steady_clock::now(), deadline) << child << " is still waiting";
+      platform::Machine::WaitForChange(run.machine().segment().input_generation, seen, 50);
+    }
+  }
 }
 
 TEST_F(LauncherTest, InkeyLoopsSeeExtendedKeysAsZeroAndScanCode) {
