@@ -90,5 +90,34 @@ TEST_F(LessonChainTest, NoLessonScreenIsShownOnTheWayBack) {
   ExpectPage(run, LessonMenuPage());
 }
 
+// The whole road from lesson 2 to the final exam: each lesson hands over to
+// the next and waits for it, lesson 8 to the exam. Stand-ins that hand over
+// at once play lessons 2 to 8 (as if Enter were pressed at every closing
+// box); the exam is a stand-in that waits for a line. The lesson menu comes
+// back only when the exam has ended, and with it every waiting lesson.
+TEST(LessonChainToTheExamTest, TheLessonMenuComesBackOnlyAfterTheExam) {
+  ProgramFolder folder;
+  folder.Add("tavolin");
+  for (int lesson = 2; lesson <= 7; ++lesson) {
+    folder.AddScript("lektion" + std::to_string(lesson), "lektion" + std::to_string(lesson + 1));
+  }
+  folder.AddScript("lektion8", "klausur");
+  folder.AddFrom(TAVOLIN_TEST_HELPER_FOLDER, "lesson_stand_in", "klausur");
+  RunOptions options;
+  options.program_folder = folder.path();
+  CourseRun run("tavolin", options);
+  ASSERT_TRUE(run.WaitForInput());
+  run.TypeLine("l");
+  ASSERT_TRUE(run.WaitForInput());
+  ExpectPage(run, LessonMenuPage());
+  run.TypeLine("2");
+  ASSERT_TRUE(run.WaitForInput());
+  EXPECT_EQ(run.Chain(), (std::vector<std::string>{"tavolin", "klausur"}));
+  EXPECT_EQ(run.RowText(1), "STAND-IN klausur") << run.Screen();
+  run.TypeLine("");
+  ASSERT_TRUE(run.WaitForInput());
+  ExpectPage(run, LessonMenuPage());
+}
+
 }  // namespace
 }  // namespace tavolin

@@ -123,6 +123,39 @@ TEST_F(MainMenuTest, UnrecognisedAnswersRedrawTheMenu) {
   }
 }
 
+// Whatever page or menu the user comes back from, the main menu is drawn in
+// full again: its rows, black on white, the four blue key letters, the cursor
+// on the prompt, and row 25 as the command line left it (the last pause of
+// the introduction scrolls the window on its way back).
+TEST_F(MainMenuTest, EveryReturnDrawsTheWholeMenuAfresh) {
+  struct Visit {
+    std::string_view name;
+    std::vector<std::string_view> lines;  // typed at the main menu and the screens after it
+  };
+  const Visit visits[] = {
+      {"introduction, lower case", {"e", "", ""}},
+      {"introduction, upper case", {"E", "12", "ja"}},
+      {"literature, lower case", {"i", ""}},
+      {"literature, upper case", {"I", "3"}},
+      {"lesson menu, z", {"l", "z"}},
+      {"lesson menu, Z after a redraw", {"L", "9", "Z"}},
+  };
+  CourseRun run("tavolin", Options());
+  ASSERT_TRUE(run.WaitForInput());
+  for (const Visit& visit : visits) {
+    SCOPED_TRACE(std::string("back from the ") + std::string(visit.name));
+    for (std::size_t i = 0; i < visit.lines.size(); ++i) {
+      run.TypeLine(visit.lines[i]);
+      ASSERT_TRUE(run.WaitForInput());
+      if (i + 1 < visit.lines.size()) {
+        // Not back yet: a page or the lesson menu waits.
+        ASSERT_NE(run.RowText(8), MainMenuRows()[7]) << "after \"" << visit.lines[i] << "\"\n" << run.Screen();
+      }
+    }
+    ExpectMainMenu(run);
+  }
+}
+
 TEST_F(MainMenuTest, TrailingBlanksOfAnAnswerDoNotCount) {
   CourseRun run("tavolin", Options());
   ASSERT_TRUE(run.WaitForInput());
