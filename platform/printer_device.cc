@@ -4,11 +4,13 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/cp437.h"
@@ -73,20 +75,42 @@ bool IsExecutableFile(const std::string& path) {
 // Starts `program` with `argv`, its standard input the read end of `pipe_read`,
 // standard output and error /dev/null, no other descriptor inherited, and
 // not as our child: an intermediate process starts it and ends at once, so
-// the spooler is never waited for and leaves no zombie behind.
+// the spooler is never waited for and leaves no zombie behind. The spooler
+// runs in a session of its own, away from the course's terminal: closing the
+// terminal or a Ctrl+C there does not cut a job short, and the spooler can
+// never read from or stop the terminal the course runs on.
 bool StartDetached(const std::string& program, char* const argv[], int pipe_read) {
+  // Worked out before fork: the children below make only system calls.
+  struct rlimit descriptors {};
+  int descriptor_limit = 1024;
+  if (getrlimit(RLIMIT_NOFILE, &descriptors) == 0 && descriptors.rlim_cur != RLIM_INFINITY) {
+    descriptor_limit = static_cast<int>(std::min<rlim_t>(descriptors.rlim_cur, 1 << 20));
+  }
   const pid_t intermediate = fork();
   if (intermediate < 0) return false;
   if (intermediate == 0) {
-    // Only system calls from here on: the parent may have other threads.
     if (fork() == 0) {
-      dup2(pipe_read, STDIN_FILENO);
+      setsid();
+      sigset_t none;
+      sigemptyset(&none);
+      sigprocmask(SIG_SETMASK, &none, nullptr);
+      signal(SIGPIPE, SIG_DFL);
+      if (pipe_read == STDIN_FILENO) {
+        fcntl(STDIN_FILENO, F_SETFD, 0);  // dup2 onto itself would keep close-on-exec
+      } else {
+        dup2(pipe_read, STDIN_FILENO);
+      }
       const int null_fd = open("/dev/null", O_WRONLY);
       if (null_fd >= 0) {
         dup2(null_fd, STDOUT_FILENO);
         dup2(null_fd, STDERR_FILENO);
       }
-      close_range(3, ~0U, 0);
+      // The shared machine segment and whatever else the course holds open
+      // is none of the spooler's business. Kernels without close_range get
+      // the descriptors closed one by one.
+      if (close_range(3, ~0U, 0) != 0) {
+        for (int fd = 3; fd < descriptor_limit; ++fd) close(fd);
+      }
       execv(program.c_str(), argv);
       _exit(127);
     }

@@ -18,7 +18,8 @@
 // on its parent's screen), and `lp` writes its own messages to /dev/null.
 // A device that blocks is given a short time and then dropped; the spooler
 // is never waited for: it is handed the whole job through a pipe and left to
-// finish on its own.
+// finish on its own, in a session of its own with no descriptor of the
+// course but its job on standard input.
 #pragma once
 
 #include <string>

@@ -196,6 +196,48 @@ TEST(PrinterDeviceTest, WithoutTheSettingTheSpoolerGetsOneUtf8Job) {
   EXPECT_EQ(ReadFile(folder / "args"), "-s\n");
 }
 
+TEST(PrinterDeviceTest, TheSpoolerGetsOnlyItsJobAndRunsInASessionOfItsOwn) {
+  TempFolder folder;
+  // A descriptor the program holds open without close-on-exec, as the
+  // shared machine segment is held.
+  const int held = open("/dev/null", O_RDONLY);
+  ASSERT_GE(held, 0);
+  constexpr int kHeld = 57;
+  ASSERT_EQ(dup2(held, kHeld), kHeld);
+  close(held);
+  // The stand-in looks at its own descriptors and session: the shell's
+  // `[` and `readlink` of /proc/$$ see the stand-in itself.
+  WriteScript(folder / "lp", "out=$(readlink /proc/$$/fd/1); err=$(readlink /proc/$$/fd/2)\n"
+                             "{ [ -e /proc/$$/fd/" + std::to_string(kHeld) +
+                                 " ] && echo held-open || echo closed; echo \"$out\"; echo \"$err\"; "
+                                 "cut -d' ' -f6 /proc/$$/stat; cat; } > '" +
+                                 folder / "seen.part" + "'; mv '" + folder / "seen.part" + "' '" +
+                                 folder / "seen" + "'");
+  ScopedVariable printer(kPrinterVariable, std::nullopt);
+  ScopedVariable path("PATH", folder.path() + ":/usr/bin:/bin");
+  {
+    PrintJob job;
+    job.WriteLine("x");
+  }
+  close(kHeld);
+  const auto seen = WaitForFile(folder / "seen");
+  ASSERT_TRUE(seen.has_value()) << "the stand-in spooler never ran";
+  std::istringstream lines(*seen);
+  std::string held_open, out, err, session, job;
+  std::getline(lines, held_open);
+  std::getline(lines, out);
+  std::getline(lines, err);
+  std::getline(lines, session);
+  std::getline(lines, job);
+  EXPECT_EQ(held_open, "closed");
+  EXPECT_EQ(out, "/dev/null");
+  EXPECT_EQ(err, "/dev/null");
+  EXPECT_NE(session, std::to_string(getsid(0)));
+  // Its standard input ends after the job: no copy of the pipe's write end
+  // stayed open anywhere.
+  EXPECT_EQ(job, "x");
+}
+
 TEST(PrinterDeviceTest, AnEmptySettingMeansTheSpooler) {
   TempFolder folder;
   RecordingSpooler(folder);
