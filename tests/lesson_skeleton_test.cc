@@ -208,5 +208,27 @@ TEST_F(LessonSkeletonTest, ClosingBoxesEndOnlyOnASingleQ) {
   }
 }
 
+// An answer longer than the room left in the box runs over its right border
+// and wraps to the next row; it is still taken as one line. Here its last
+// letter, a lone "q" at the start of the next row, is no quit answer.
+TEST_F(LessonSkeletonTest, LongClosingBoxAnswerWrapsAndIsTakenWhole) {
+  for (const Variant& variant : Variants()) {
+    SCOPED_TRACE("variant " + variant.name);
+    auto run = Start(variant.name);
+    ToClosingBox(*run);
+    const auto [row, column] = variant.waiting_cursor;
+    const std::string box_row_start = run->Text(row, 1, column - 1);
+    const std::string filler = Times("x", 81 - column);
+    run->Type(filler + "q");
+    ASSERT_TRUE(run->WaitForInput());
+    EXPECT_EQ(run->Text(row, 1, 80), box_row_start + filler) << run->Screen();
+    EXPECT_EQ(run->Text(row + 1, 1, 1), "q") << run->Screen();
+    run->Press(testing::Key::Enter);
+    ASSERT_TRUE(run->WaitForInput()) << run->Screen();
+    EXPECT_EQ(run->RowText(1), "STAND-IN " + variant.next_program) << run->Screen();
+    EXPECT_EQ(run->Chain(), (std::vector<std::string>{"skeleton_lesson", variant.next_program}));
+  }
+}
+
 }  // namespace
 }  // namespace tavolin
