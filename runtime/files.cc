@@ -1,6 +1,7 @@
 #include "runtime/files.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/cp437.h"
 #include "runtime/text.h"
@@ -20,14 +21,6 @@ std::string Fit(std::string_view part, std::size_t length) {
 std::string Padded(std::string text, std::size_t length) {
   text.resize(std::max(text.size(), length), ' ');
   return text;
-}
-
-char FoldedCase(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-int ListingRank(std::string_view name) {
-  if (name == ".") return 0;
-  if (name == "..") return 1;
-  return 2;
 }
 
 }  // namespace
@@ -58,30 +51,12 @@ std::string FilesEntry(std::string_view file_system_name, platform::EntryKind ki
   return entry + (kind == platform::EntryKind::Subdirectory ? "<DIR> " : Blanks(6));
 }
 
-void SortForFiles(std::vector<platform::DirectoryEntry>& entries) {
-  std::stable_sort(entries.begin(), entries.end(),
-                   [](const platform::DirectoryEntry& a, const platform::DirectoryEntry& b) {
-                     const int rank_a = ListingRank(a.name);
-                     const int rank_b = ListingRank(b.name);
-                     if (rank_a != rank_b) return rank_a < rank_b;
-                     const bool folded_less = std::lexicographical_compare(
-                         a.name.begin(), a.name.end(), b.name.begin(), b.name.end(),
-                         [](char x, char y) { return FoldedCase(x) < FoldedCase(y); });
-                     const bool folded_greater = std::lexicographical_compare(
-                         b.name.begin(), b.name.end(), a.name.begin(), a.name.end(),
-                         [](char x, char y) { return FoldedCase(x) < FoldedCase(y); });
-                     if (folded_less || folded_greater) return folded_less;
-                     return a.name < b.name;
-                   });
-}
-
 std::string FreeSpaceRow(std::optional<std::uint64_t> free_bytes) {
   return " " + std::to_string(free_bytes.value_or(0)) + " Bytes free";
 }
 
 void Files(TextConsole& console) {
-  std::vector<platform::DirectoryEntry> entries = platform::ReadCurrentDirectory();
-  SortForFiles(entries);
+  const std::vector<platform::DirectoryEntry> entries = platform::ReadCurrentDirectory();
   console.NewLine();
   for (const platform::DirectoryEntry& entry : entries) {
     int columns_left = 0;

@@ -18,9 +18,9 @@
 //     ends in "~" (the mark Windows puts on cut short names), so
 //     "CMakeLists.txt" shows as "CMakeLi~.txt" and "notes.markdown" as
 //     "notes   .ma~";
-//   - the entries are sorted, "." and ".." first, then by name with case
-//     folded, since the file system's own order is arbitrary and a sorted
-//     listing is easier to read.
+//   - the entries come in the order the file system returns them, as DOS
+//     lists a directory in the order of its entries, with "." and ".."
+//     wherever the directory stream puts them; nothing is sorted.
 // Reading a directory never fails the listing: what cannot be read is not
 // shown (see platform/directory.h).
 #pragma once
@@ -45,9 +45,6 @@ std::string NameForScreen(std::string_view file_system_name);
 
 // The 18 columns FILES writes for one entry.
 std::string FilesEntry(std::string_view file_system_name, platform::EntryKind kind);
-
-// The entries in the order FILES lists them.
-void SortForFiles(std::vector<platform::DirectoryEntry>& entries);
 
 // The free-space row: the number of bytes as PRINT would begin it (a blank),
 // all its digits, then " Bytes free". Unknown free space counts as 0.

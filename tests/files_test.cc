@@ -43,10 +43,12 @@ class InTemporaryDirectory {
   fs::path previous_;
 };
 
-std::vector<std::pair<std::string, EntryKind>> Sorted(std::vector<platform::DirectoryEntry> entries) {
-  SortForFiles(entries);
+// The entries by name, for comparing what was read whatever order the file
+// system returned it in.
+std::vector<std::pair<std::string, EntryKind>> Sorted(const std::vector<platform::DirectoryEntry>& entries) {
   std::vector<std::pair<std::string, EntryKind>> out;
   for (const auto& e : entries) out.emplace_back(e.name, e.kind);
+  std::sort(out.begin(), out.end());
   return out;
 }
 
@@ -169,19 +171,6 @@ TEST(NameForScreen, ControlAndForeignCharactersBecomeTheReplacementGlyph) {
       EXPECT_TRUE(code >= 32) << name;
     }
   }
-}
-
-TEST(SortForFiles, DotEntriesFirstThenNamesWithoutRegardToCase) {
-  std::vector<platform::DirectoryEntry> entries = {
-      {"zeta", EntryKind::File},          {"..", EntryKind::Subdirectory}, {"Beta", EntryKind::File},
-      {"alpha", EntryKind::Subdirectory}, {".", EntryKind::Subdirectory},  {"beta", EntryKind::File},
-      {"_under", EntryKind::File},        {"Alpha.txt", EntryKind::File},
-  };
-  SortForFiles(entries);
-  std::vector<std::string> names;
-  for (const auto& e : entries) names.push_back(e.name);
-  EXPECT_EQ(names,
-            (std::vector<std::string>{".", "..", "_under", "alpha", "Alpha.txt", "Beta", "beta", "zeta"}));
 }
 
 TEST(FreeSpaceRow, AllDigitsAfterABlank) {

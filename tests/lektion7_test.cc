@@ -1,11 +1,13 @@
 // Lesson 7 at the keyboard: its four screens, the live FILES listing of a
 // prepared directory, the test, and the closing box that hands over to
 // lesson 8.
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <set>
 
@@ -58,6 +60,48 @@ void FillWithNineEntries(TemporaryFolder& folder) {
   folder.File("notiz.t");
   folder.File("prog.bas");
   folder.File(".versteckt");
+}
+
+// The 18 columns FILES shows for each visible entry of FillWithNineEntries.
+const std::map<std::string, std::string> kNineEntryCells = {
+    {".", ".           <DIR> "},
+    {"..", "..          <DIR> "},
+    {"brief.txt", "brief   .txt      "},
+    {"daten", "daten       <DIR> "},
+    {"eine_sehr_lange_datei.markdown", "eine_se~.ma~      "},
+    {"esc\x1b[31mrot.txt", "esc■[31~.txt      "},
+    {"LIESMICH", "LIESMICH          "},
+    {"notiz.t", "notiz   .t        "},
+    {"prog.bas", "prog    .bas      "},
+};
+
+// The names in `folder` as the file system returns them, "." and ".."
+// included: FILES lists in this order, as DOS lists a directory in the order
+// of its entries.
+std::vector<std::string> DirectoryOrder(const fs::path& folder) {
+  std::vector<std::string> names;
+  DIR* directory = opendir(folder.c_str());
+  if (directory == nullptr) return names;
+  while (const dirent* entry = readdir(directory)) names.emplace_back(entry->d_name);
+  closedir(directory);
+  return names;
+}
+
+// The rows the listing of `folder` should show: the cell of each entry that
+// `cells` names (the others are hidden), in the file system's order, four to
+// a row; a single empty row when nothing is shown.
+std::vector<std::string> ListingRows(const fs::path& folder, const std::map<std::string, std::string>& cells) {
+  std::vector<std::string> rows;
+  int shown = 0;
+  for (const std::string& name : DirectoryOrder(folder)) {
+    const auto cell = cells.find(name);
+    if (cell == cells.end()) continue;
+    if (shown % 4 == 0) rows.emplace_back();
+    rows.back() += cell->second;
+    ++shown;
+  }
+  if (rows.empty()) rows.emplace_back();
+  return rows;
 }
 
 RunOptions In(const fs::path& folder) {
@@ -152,6 +196,8 @@ TEST(Lektion7, ScreensOneToFourShowTheirRowsInTheirRoles) {
 
   run.Press(Key::Enter);
   ASSERT_TRUE(run.WaitForInput());
+  const std::vector<std::string> listing = ListingRows(folder.path(), kNineEntryCells);
+  ASSERT_EQ(listing.size(), 3u);
   ExpectScreen(run, {"3 FILES with the listing",
                      {{2, " FILES", kListing},
                       {6, " FILES \"C:\\TAVOLIN\"", kListing},
@@ -159,9 +205,9 @@ TEST(Lektion7, ScreensOneToFourShowTheirRowsInTheirRoles) {
                       {8, "         │    └ Pfad-Name"},
                       {9, "         └ Laufwerk"},
                       {14, " 10 FILES", kListing},
-                      {19, ".           <DIR> ..          <DIR> brief   .txt      daten       <DIR> "},
-                      {20, "eine_se~.ma~      esc■[31~.txt      LIESMICH          notiz   .t        "},
-                      {21, "prog    .bas      "},
+                      {19, listing[0]},
+                      {20, listing[1]},
+                      {21, listing[2]},
                       {24, Pause(33)}},
                      {{3, 2}, {11, 2}, {16, 1}},
                      kExplanation,
@@ -184,7 +230,8 @@ struct ListingCase {
   std::string name;
   void (*fill)(TemporaryFolder&);
   bool remove_before_listing;
-  std::vector<std::string> entry_rows;  // from row 19
+  // The cell of each entry the listing shows, by its name in the folder.
+  std::map<std::string, std::string> cells;
 };
 
 // The listing of differently prepared current directories: entries from row
@@ -194,16 +241,15 @@ TEST(Lektion7, ListingShowsTheCurrentDirectoryInRowsOfFourEntries) {
       {"nine entries",
        FillWithNineEntries,
        false,
-       {".           <DIR> ..          <DIR> brief   .txt      daten       <DIR> ",
-        "eine_se~.ma~      esc■[31~.txt      LIESMICH          notiz   .t        ", "prog    .bas      "}},
-      {"empty directory", [](TemporaryFolder&) {}, false, {".           <DIR> ..          <DIR> "}},
+       kNineEntryCells},
+      {"empty directory", [](TemporaryFolder&) {}, false, {{".", ".           <DIR> "}, {"..", "..          <DIR> "}}},
       {"only hidden entries",
        [](TemporaryFolder& f) {
          f.File(".profile");
          f.Folder(".cache");
        },
        false,
-       {".           <DIR> ..          <DIR> "}},
+       {{".", ".           <DIR> "}, {"..", "..          <DIR> "}}},
       {"five entries, one of them a name with a line feed and a bell",
        [](TemporaryFolder& f) {
          f.File("a\nb\a.txt");
@@ -211,10 +257,14 @@ TEST(Lektion7, ListingShowsTheCurrentDirectoryInRowsOfFourEntries) {
          f.File("kurz");
        },
        false,
-       {".           <DIR> ..          <DIR> a■b■    .txt      kurz              ", "Ordner.~.pu~<DIR> "}},
+       {{".", ".           <DIR> "},
+        {"..", "..          <DIR> "},
+        {"a\nb\a.txt", "a■b■    .txt      "},
+        {"kurz", "kurz              "},
+        {"Ordner.mit.punkten", "Ordner.~.pu~<DIR> "}}},
       // The directory is removed while the lesson runs: no entry at all, the
       // free-space row still follows.
-      {"removed directory", [](TemporaryFolder&) {}, true, {""}},
+      {"removed directory", [](TemporaryFolder&) {}, true, {}},
   };
   for (const ListingCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -231,11 +281,12 @@ TEST(Lektion7, ListingShowsTheCurrentDirectoryInRowsOfFourEntries) {
     run.Type(" ");
     ASSERT_TRUE(run.WaitForInput());
     EXPECT_EQ(run.RowText(18), "");
-    for (std::size_t i = 0; i < c.entry_rows.size(); ++i) {
+    const std::vector<std::string> entry_rows = ListingRows(working, c.cells);
+    for (std::size_t i = 0; i < entry_rows.size(); ++i) {
       const int row = 19 + static_cast<int>(i);
-      EXPECT_EQ(run.Row(row), Padded(c.entry_rows[i])) << "row " << row << "\n" << run.Screen();
+      EXPECT_EQ(run.Row(row), Padded(entry_rows[i])) << "row " << row << "\n" << run.Screen();
     }
-    const int free_row = 19 + static_cast<int>(c.entry_rows.size());
+    const int free_row = 19 + static_cast<int>(entry_rows.size());
     ExpectFreeSpaceRow(run, free_row, folder.path());
     EXPECT_EQ(run.RowText(free_row + 1), "");
     EXPECT_EQ(run.Row(free_row + 2), Padded(Pause(33)));
@@ -256,9 +307,11 @@ TEST(Lektion7, ListingShowsTheCurrentDirectoryInRowsOfFourEntries) {
 // PRINT does; the pause still stands on row 24.
 TEST(Lektion7, LongListingScrollsThePage) {
   TemporaryFolder folder;
+  std::map<std::string, std::string> cells = {{".", ".           <DIR> "}, {"..", "..          <DIR> "}};
   for (int i = 0; i < 36; ++i) {
     const std::string number = (i < 10 ? "0" : "") + std::to_string(i);
     folder.File("datei" + number + ".txt");
+    cells["datei" + number + ".txt"] = "datei" + number + " .txt      ";
   }
   CourseRun run("lektion7", In(folder.path()));
   ToKeyWait(run);
@@ -267,9 +320,9 @@ TEST(Lektion7, LongListingScrollsThePage) {
   // 38 entries take 10 rows, from row 19 to 28; with the free-space row, the
   // empty row and the pause the page moved up by 7 rows.
   EXPECT_EQ(run.RowText(1), "         │    └ Pfad-Name") << run.Screen();
-  EXPECT_EQ(run.Row(12), Padded(".           <DIR> ..          <DIR> datei00 .txt      datei01 .txt      "));
-  EXPECT_EQ(run.Row(13), Padded("datei02 .txt      datei03 .txt      datei04 .txt      datei05 .txt      "));
-  EXPECT_EQ(run.Row(21), Padded("datei34 .txt      datei35 .txt      "));
+  const std::vector<std::string> listing = ListingRows(folder.path(), cells);
+  ASSERT_EQ(listing.size(), 10u);
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(run.Row(12 + i), Padded(listing[i])) << "row " << 12 + i;
   ExpectFreeSpaceRow(run, 22, folder.path());
   EXPECT_EQ(run.RowText(23), "");
   EXPECT_EQ(run.Row(24), Padded(Pause(33)));
@@ -295,7 +348,9 @@ TEST(Lektion7, KeyBeforeTheListingIsNeitherShownNorTypedIntoThePause) {
       run.Press(key);
     }
     ASSERT_TRUE(run.WaitForInput());
-    EXPECT_EQ(run.Row(19), Padded(".           <DIR> ..          <DIR> eins    .txt      "));
+    EXPECT_EQ(run.Row(19), Padded(ListingRows(folder.path(), {{".", ".           <DIR> "},
+                                                              {"..", "..          <DIR> "},
+                                                              {"eins.txt", "eins    .txt      "}})[0]));
     EXPECT_EQ(run.Row(22), Padded(Pause(33))) << "nothing typed into the pause";
     EXPECT_EQ(run.Cursor(), std::make_pair(22, 52));
     EXPECT_EQ(run.Screen().find(" k\n"), std::string::npos);
