@@ -7,8 +7,9 @@
 // border stands in column 78. The screen-row editor reads the answer back
 // from the whole row, so a typed "j" comes back as "j    ║" and could never
 // match. The border is therefore not counted as part of the answer while it
-// stands where the frame put it and nothing follows it; what the user typed,
-// over the border or beyond it included, still counts: "j" prints the
+// is the last thing on the row, wherever correcting the answer moved it
+// (Backspace and Del pull it left, insert mode pushes it right); what the
+// user typed over the border or beyond it still counts: "j" prints the
 // certificate, while "J", "ja", " j", "j    x" and an empty answer do not.
 #include "exam/exam_result.h"
 
@@ -43,7 +44,6 @@ constexpr int kTipColumn = 7;
 constexpr int kQuestionRow = 19;
 constexpr int kQuestionColumn = 8;
 constexpr int kEndLineColumn = 5;
-constexpr int kFrameRightColumn = 78;
 
 constexpr std::string_view kCertificateQuestion =
     "Wollen Sie Ihr Einsteiger-Zertifikat ausdrucken lassen ( j / n ) ";
@@ -139,9 +139,9 @@ void Certificate::Print(Printer& printer, const ExamScore& score, const Grade& g
   printer.PrintLine("");
 }
 
-std::string AnswerBeforeBorder(std::string_view typed_row, std::size_t border_offset) {
+std::string AnswerBeforeBorder(std::string_view typed_row) {
   std::string answer(typed_row);
-  if (answer.size() == border_offset + 1 && answer.substr(border_offset) == "║"_cp) answer.resize(border_offset);
+  if (answer.ends_with("║"_cp)) answer.pop_back();
   while (!answer.empty() && answer.back() == ' ') answer.pop_back();
   return answer;
 }
@@ -155,9 +155,8 @@ void ShowResult(Course& course, const ExamScore& score) {
   con.Color(0, 15);
   con.Locate(kQuestionRow, kQuestionColumn);
   if (GradeTable::OffersCertificate(score.errors)) {
-    const int answer_column = kQuestionColumn + static_cast<int>(kCertificateQuestion.size());
     const std::string typed = con.LineInput(kCertificateQuestion);
-    if (AnswerBeforeBorder(typed, static_cast<std::size_t>(kFrameRightColumn - answer_column)) == "j") {
+    if (AnswerBeforeBorder(typed) == "j") {
       // One print job: handed over as soon as the last line is written.
       Printer printer;
       Certificate::Print(printer, score, grade);

@@ -41,10 +41,9 @@ class Certificate {
 
 // The answer to the certificate question, from the row as the screen-row
 // editor reads it back (from the start column to the row's last non-blank
-// character): the frame's right border, when it still stands alone at
-// `border_offset` from the start, is not part of the answer; trailing blanks
-// are dropped.
-std::string AnswerBeforeBorder(std::string_view typed_row, std::size_t border_offset);
+// character): the frame's right border, when it is the last character of
+// the row, is not part of the answer; trailing blanks are dropped.
+std::string AnswerBeforeBorder(std::string_view typed_row);
 
 // The evaluation after the last question screen, up to the end of the
 // program after a key press.

@@ -166,7 +166,28 @@ TEST(CertificateTest, OnlyALowerCaseJInTheAnswerFieldPrints) {
          run.Press(Key::Home);
          run.TypeLine("j");
        }, true},
+      // Correcting the answer pulls the border one column left; typing in
+      // insert mode pushes it right. The answer is still just "j".
+      {"n corrected to j with Backspace", [](CourseRun& run) {
+         run.Type("n");
+         run.Press(Key::Backspace);
+         run.TypeLine("j");
+       }, true},
+      {"j typed in insert mode", [](CourseRun& run) {
+         run.Press(Key::Insert);
+         run.TypeLine("j");
+       }, true},
+      {"j typed, then Del", [](CourseRun& run) {
+         run.Type("j");
+         run.Press(Key::Delete);
+         run.Press(Key::Enter);
+       }, true},
       {"J", line("J"), false},
+      {"ja corrected to jb", [](CourseRun& run) {
+         run.Type("ja");
+         run.Press(Key::Backspace);
+         run.TypeLine("b");
+       }, false},
       {"ja", line("ja"), false},
       {"blank and j", line(" j"), false},
       {"empty answer", line(""), false},
