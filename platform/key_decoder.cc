@@ -213,7 +213,8 @@ void KeyDecoder::Feed(std::string_view bytes, std::vector<KeyEvent>& out) {
 }
 
 void KeyDecoder::Timeout(std::vector<KeyEvent>& out) {
-  if (!in_paste_ && !discarding_string_ && pending_ == "\x1b") out.push_back(KeyOf(kEscWord));
+  if (in_paste_) return;
+  if (!discarding_string_ && pending_ == "\x1b") out.push_back(KeyOf(kEscWord));
   discarding_string_ = false;
   pending_.clear();
 }

@@ -46,10 +46,14 @@ class KeyDecoder {
   // Decodes `bytes`, appending the keys they complete to `out`. A sequence
   // or a UTF-8 character cut off at the end is kept for the next call.
   void Feed(std::string_view bytes, std::vector<KeyEvent>& out);
-  // True while the bytes held could still begin a longer sequence.
-  bool WaitingForMore() const { return !pending_.empty(); }
+  // True while the bytes held could still begin a longer sequence and a
+  // pause decides what they are. Inside a paste nothing is decided by a
+  // pause: the terminal sends the text and its end mark without one, and a
+  // slow line that cuts the end mark in two must not leave the decoder
+  // taking every later key as pasted text.
+  bool WaitingForMore() const { return !pending_.empty() && !in_paste_; }
   // Nothing more came: a held lone Esc is the Esc key; anything else held
-  // is dropped.
+  // is dropped (inside a paste it is kept for the rest of the paste).
   void Timeout(std::vector<KeyEvent>& out);
 
  private:

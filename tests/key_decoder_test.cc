@@ -133,6 +133,28 @@ TEST(KeyDecoder, LoneEscWaitsForThePause) {
   EXPECT_FALSE(decoder.WaitingForMore());
 }
 
+TEST(KeyDecoder, APausedPasteEndMarkStillEndsThePaste) {
+  // Over a slow line the end mark of a paste can arrive in two pieces with a
+  // pause between them. The pause decides nothing inside a paste: the keys
+  // after it are keys again, not pasted text (where an arrow would be lost).
+  KeyDecoder decoder;
+  std::vector<KeyEvent> events;
+  decoder.Feed("\x1b[200~ab\x1b[20", events);
+  EXPECT_FALSE(decoder.WaitingForMore()) << "no pause to wait for";
+  decoder.Timeout(events);
+  decoder.Feed("1~\x1b[A", events);
+  EXPECT_EQ(events, (std::vector<KeyEvent>{K(Key(30, 'a')), K(Key(48, 'b')), K(Ext(72))}))
+      << Describe(events);
+  // An umlaut cut in two inside a paste survives the pause too.
+  events.clear();
+  decoder.Feed("\x1b[200~\xc3", events);
+  decoder.Timeout(events);
+  decoder.Feed("\xbc\x1b[201~\x1b", events);
+  EXPECT_TRUE(decoder.WaitingForMore()) << "a lone Esc after the paste waits for the pause";
+  decoder.Timeout(events);
+  EXPECT_EQ(events, (std::vector<KeyEvent>{K(129), K(Key(1, 27))})) << Describe(events);
+}
+
 TEST(KeyDecoder, EndlessGarbageIsNotHeldForever) {
   KeyDecoder decoder;
   std::vector<KeyEvent> events;

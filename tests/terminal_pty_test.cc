@@ -2,11 +2,13 @@
 // writes goes into a terminal emulator, and the emulated screen must show
 // exactly the cells of the machine. The machine to compare with is a twin:
 // the same program run headless by the driver and given the same keys.
+#include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -29,10 +31,57 @@ namespace {
 using platform::Rgb;
 constexpr int kWaitMs = 20000;
 
+// How the program is started on the pseudo-terminal: as the leader of its
+// session, or as a job of a shell with job control (which Ctrl+Z can stop:
+// the kernel never stops a process group without a shell above it).
+enum class StartedBy { Itself, JobControlShell };
+
+// What the stand-in shell writes when its job has stopped; a line typed then
+// continues the job in the foreground, as `fg` does.
+constexpr std::string_view kStoppedMark = "[gestoppt]";
+
+// The stand-in shell: starts `program` as a job in the foreground, gives
+// the terminal to itself while the job is stopped, and ends as the job ends.
+[[noreturn]] void RunAsJob(const std::string& program) {
+  signal(SIGTTOU, SIG_IGN);
+  const pid_t job = fork();
+  if (job == 0) {
+    setpgid(0, 0);
+    tcsetpgrp(STDIN_FILENO, getpid());
+    signal(SIGTTOU, SIG_DFL);
+    execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  setpgid(job, job);
+  tcsetpgrp(STDIN_FILENO, job);
+  for (;;) {
+    int status = 0;
+    if (waitpid(job, &status, WUNTRACED) < 0) {
+      if (errno == EINTR) continue;
+      _exit(126);
+    }
+    if (WIFEXITED(status)) _exit(WEXITSTATUS(status));
+    if (WIFSIGNALED(status)) {
+      signal(WTERMSIG(status), SIG_DFL);
+      kill(getpid(), WTERMSIG(status));
+      _exit(125);
+    }
+    tcsetpgrp(STDIN_FILENO, getpgrp());
+    const std::string mark = "\r\n" + std::string(kStoppedMark) + "\r\n";
+    [[maybe_unused]] ssize_t written = write(STDOUT_FILENO, mark.data(), mark.size());
+    char line[64];
+    [[maybe_unused]] ssize_t count = read(STDIN_FILENO, line, sizeof(line));
+    tcsetpgrp(STDIN_FILENO, job);
+    kill(-job, SIGCONT);
+  }
+}
+
 // `tavolin` on a pseudo-terminal, its output read into a VirtualTerminal.
 class PtyRun {
  public:
-  PtyRun(const std::string& program, int rows, int columns) : term_(rows, columns) {
+  PtyRun(const std::string& program, int rows, int columns,
+         StartedBy started_by = StartedBy::Itself)
+      : term_(rows, columns) {
     struct winsize size {};
     size.ws_row = static_cast<unsigned short>(rows);
     size.ws_col = static_cast<unsigned short>(columns);
@@ -42,6 +91,10 @@ class PtyRun {
       setenv("TERM", "xterm-256color", 1);
       setenv("COLORTERM", "truecolor", 1);
       unsetenv("TAVOLIN_MACHINE_FD");
+      // SIGQUIT is among the signals sent: no core files.
+      const struct rlimit no_core {0, 0};
+      setrlimit(RLIMIT_CORE, &no_core);
+      if (started_by == StartedBy::JobControlShell) RunAsJob(program);
       execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
       _exit(127);
     }
@@ -288,7 +341,8 @@ TEST_F(TerminalDisplayTest, QuittingGivesTheTerminalBack) {
 }
 
 TEST_F(TerminalDisplayTest, EndingSignalsGiveTheTerminalBack) {
-  for (const int signal_number : {SIGTERM, SIGHUP}) {
+  // SIGKILL stands for every crash: nothing of the program runs any more.
+  for (const int signal_number : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGKILL}) {
     SCOPED_TRACE(signal_number);
     PtyRun run(Program(), 25, 80);
     CourseRun twin("tavolin", Options());
@@ -310,6 +364,53 @@ TEST_F(TerminalDisplayTest, BreakKeyEndsTheMainProgram) {
   ASSERT_TRUE(run.WaitForEnd(status));
   EXPECT_TRUE(WIFEXITED(status)) << status;
   ExpectModesRestored(run);
+}
+
+TEST_F(TerminalDisplayTest, ATooSmallTerminalIsAskedToGrowAndGivenItsSizeBack) {
+  PtyRun run(Program(), 20, 60);
+  CourseRun twin("tavolin", Options());
+  ASSERT_TRUE(run.WaitFor([&] { return run.output().find("\x1b[8;25;80t") != std::string::npos; }))
+      << "asked for 80 x 25";
+  EXPECT_TRUE(run.WaitFor([&] { return TerminalScreen(run.term()).find("zu klein") != std::string::npos; }))
+      << TerminalScreen(run.term());
+  // The terminal does as asked.
+  run.Resize(25, 80);
+  ExpectSameScreen(run, twin);
+  run.Type("q\r");
+  twin.TypeLine("q");
+  ExpectSameScreen(run, twin);
+  run.Type("j\r");
+  int status = 0;
+  ASSERT_TRUE(run.WaitForEnd(status));
+  ExpectModesRestored(run);
+  const std::size_t leave = run.output().rfind("\x1b[?1049l");
+  ASSERT_NE(leave, std::string::npos);
+  EXPECT_NE(run.output().find("\x1b[8;20;60t", leave), std::string::npos) << "the size it had";
+}
+
+TEST_F(TerminalDisplayTest, CtrlZGivesTheTerminalBackAndFgTakesItAgain) {
+  PtyRun run(Program(), 25, 80, StartedBy::JobControlShell);
+  CourseRun twin("tavolin", Options());
+  ExpectSameScreen(run, twin);
+  run.Type("L");
+  twin.Type("L");
+  ExpectSameScreen(run, twin);
+
+  run.Type("\x1a");
+  ASSERT_TRUE(run.WaitFor([&] { return run.output().find(kStoppedMark) != std::string::npos; }))
+      << "stopped";
+  ExpectModesRestored(run);
+
+  run.Type("fg\n");
+  // Raw mode again and everything drawn anew, the typed "L" included.
+  EXPECT_TRUE(run.WaitFor([&] { return run.term().alternate_screen(); }));
+  ExpectSameScreen(run, twin);
+  EXPECT_EQ(run.Modes().c_lflag & (ICANON | ECHO), 0u);
+  EXPECT_EQ(run.term().Mode(2004), 'h') << "bracketed paste on again";
+  run.Type("\r");
+  twin.Press(Key::Enter);
+  ExpectSameScreen(run, twin);
+  EXPECT_NE(twin.RowText(2).find("L E K T I O N E N"), std::string::npos) << twin.ScreenWithAttributes();
 }
 
 }  // namespace
