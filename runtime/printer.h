@@ -3,8 +3,8 @@
 // Printer::PrintLine writes one line of code page 437 text to the printer,
 // followed by CR LF; an empty text gives an empty line. The program neither
 // asks whether the printer is ready nor hears about a printer error: a
-// printer that is missing, full or stuck drops the job silently and the
-// program goes on at once.
+// printer that is missing or full drops the job silently and the program
+// goes on at once; a stuck one is given a moment (about 1.5 s) first.
 //
 // A Printer is one print job. Its lines reach a printer device as they are
 // written; the system's spooler is handed the whole job when the Printer is
