@@ -230,5 +230,28 @@ TEST_F(LessonSkeletonTest, LongClosingBoxAnswerWrapsAndIsTakenWhole) {
   }
 }
 
+// Without the next lesson's program the interpreter tells so in its own
+// words, and the lesson ends all the same: control goes back to its caller.
+TEST_F(LessonSkeletonTest, MissingNextLessonIsReportedAndTheLessonEnds) {
+  for (const Variant& variant : Variants()) {
+    SCOPED_TRACE("variant " + variant.name);
+    ProgramFolder lesson_only;
+    lesson_only.AddFrom(TAVOLIN_TEST_HELPER_FOLDER, "skeleton_lesson", "skeleton_lesson");
+    RunOptions options;
+    options.program_folder = lesson_only.path();
+    options.environment = {{"SKELETON_VARIANT", variant.name}};
+    CourseRun run("skeleton_lesson", options);
+    ASSERT_TRUE(run.WaitForInput());
+    ToClosingBox(run);
+    run.TypeLine("");
+    ASSERT_TRUE(run.WaitForEnd()) << run.Screen();
+    const std::string screen = run.Screen();
+    EXPECT_NE(screen.find(variant.next_program), std::string::npos) << screen;
+    EXPECT_NE(screen.find("not found"), std::string::npos) << screen;
+    // The box is still there above the message.
+    EXPECT_EQ(run.RowText(variant.first_row + 1), variant.rows[1]);
+  }
+}
+
 }  // namespace
 }  // namespace tavolin
