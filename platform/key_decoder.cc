@@ -64,6 +64,23 @@ constexpr KeySequence kKeySequences[] = {
     {"\x1b[[E", kF5},      {"\x1b[Z", kBackTab},   {"\x1bOM", kKeypadEnter},
 };
 
+// The numeric keypad in application mode (a terminal left in it by another
+// program sends SS3 and a letter for each key): the character of the key
+// with its scan code on the PC's keypad, as with Num Lock on. The keypad's
+// Enter is SS3 M in the table above.
+struct KeypadKey {
+  char final_byte;
+  std::uint8_t scan;
+  char character;
+};
+
+constexpr KeypadKey kKeypadKeys[] = {
+    {'p', 82, '0'}, {'q', 79, '1'}, {'r', 80, '2'}, {'s', 81, '3'}, {'t', 75, '4'},
+    {'u', 76, '5'}, {'v', 77, '6'}, {'w', 71, '7'}, {'x', 72, '8'}, {'y', 73, '9'},
+    {'n', 83, '.'}, {'l', 51, ','}, {'j', 55, '*'}, {'k', 78, '+'}, {'m', 74, '-'},
+    {'o', 53, '/'}, {'X', 13, '='},
+};
+
 // The end of a bracketed paste (its start is CSI 200 ~).
 constexpr std::string_view kPasteEnd = "\x1b[201~";
 
@@ -328,6 +345,13 @@ KeyDecoder::Take KeyDecoder::DecodeOne(std::string_view data, std::size_t& pos,
         modifier = numbers[1];
       } else if (count == 1 && numbers[0] > 1) {
         return Take::Done;
+      }
+    } else if (count == 0) {
+      for (const KeypadKey& keypad : kKeypadKeys) {
+        if (keypad.final_byte == static_cast<char>(final_byte)) {
+          out.push_back(KeyOf(Word(keypad.scan, keypad.character)));
+          return Take::Done;
+        }
       }
     } else if (count == 1) {
       modifier = numbers[0];  // SS3 modifier letter, as older xterms send

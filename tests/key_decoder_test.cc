@@ -78,6 +78,9 @@ const std::vector<Case> kCases = {
       K(Ext(67)), K(Ext(68)), K(Ext(133)), K(Ext(134))}},
     {"the Linux console's F1 to F5", {"\x1b[[A\x1b[[B\x1b[[C\x1b[[D\x1b[[E"},
      {K(Ext(59)), K(Ext(60)), K(Ext(61)), K(Ext(62)), K(Ext(63))}},
+    {"the keypad in application mode gives its characters", {"\x1bOq\x1bOx\x1bOp\x1bOn\x1bOk\x1bOm\x1bOM"},
+     {K(Key(79, '1')), K(Key(72, '8')), K(Key(82, '0')), K(Key(83, '.')), K(Key(78, '+')), K(Key(74, '-')),
+      K(Key(28, 13))}},
     // Modifiers.
     {"Ctrl+Left and Ctrl+Right", {"\x1b[1;5D\x1b[1;5C"}, {K(Ext(115)), K(Ext(116))}},
     {"Shift+Up is Up, Alt+Up its own", {"\x1b[1;2A\x1b[1;3A"}, {K(Ext(72)), K(Ext(152))}},
