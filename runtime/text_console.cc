@@ -24,7 +24,7 @@ constexpr std::uint8_t kBlank = ' ';
 // How long a program waiting for a key sleeps at most before it looks at the
 // keyboard again without being woken; a key wakes it at once.
 constexpr int kKeyWaitSliceMs = 100;
-constexpr int kInkeyIdleSliceMs = 2;
+constexpr int kInkeyIdleSliceMs = 5;
 
 int Columns(const MachineSegment& m) { return m.video.columns == 40 ? 40 : 80; }
 
