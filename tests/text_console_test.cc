@@ -452,24 +452,30 @@ TEST_F(ConsoleTest, RandomKeysNeverBreakTheEditors) {
     auto con = MakeConsole(style);
     for (int round = 0; round < 300; ++round) {
       con.Locate(1 + random() % 24, 1 + random() % 80);
-      const int count = static_cast<int>(random() % 200);
-      for (int i = 0; i < count; ++i) {
-        std::uint16_t word;
+      // Up to 400 keys: more than a line holds and more than the keyboard
+      // queue holds, so they are fed while the line is read.
+      std::vector<std::uint16_t> words(random() % 400);
+      for (auto& word : words) {
         switch (random() % 4) {
           case 0: word = static_cast<std::uint16_t>((random() % 134) << 8); break;  // extended
           case 1: word = static_cast<std::uint16_t>(random() % 32); break;           // control
           default: word = static_cast<std::uint16_t>(random() % 256); break;
         }
         if ((word & 0xFF) == 13 || (word & 0xFF) == 3) word = 'x';
-        ASSERT_TRUE(machine_->PushKey(word));
       }
-      Press(Key::Enter);
+      words.push_back(KeyWord(Key::Enter));
+      std::thread feeder([&] {
+        for (const auto word : words) {
+          while (!machine_->PushKey(word)) std::this_thread::yield();
+        }
+      });
       std::string answer;
       if (round % 3 == 0) {
         con.Input("n? ", QuestionMark::Add, 1 + static_cast<int>(random() % 3));
       } else {
         answer = con.LineInput(round % 2 ? "> " : "", round % 5 ? LineEnd::NewLine : LineEnd::StayOnLine);
       }
+      feeder.join();
       ASSERT_LE(answer.size(), 255u);
       const auto [row, column] = Cursor();
       ASSERT_GE(row, 1);
