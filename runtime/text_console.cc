@@ -77,17 +77,23 @@ void TextConsole::Color(int foreground, int background) {
 void TextConsole::Locate(int row, int column) {
   LeavePolling();
   Machine::Lock m(machine_);
-  m->video.cursor_row = static_cast<std::uint8_t>(std::clamp(row, 1, platform::kTextRows));
-  m->video.cursor_column = static_cast<std::uint8_t>(std::clamp(column, 1, Columns(*m)));
-  pending_wrap_ = false;
+  LocateLocked(*m, row, column);
   m.ScreenChanged();
 }
 
 void TextConsole::Locate(int row, int column, int cursor_visible) {
-  Locate(row, column);
+  LeavePolling();
   Machine::Lock m(machine_);
+  LocateLocked(*m, row, column);
   m->video.cursor_visibility = cursor_visible != 0 ? CursorVisibility::Shown : CursorVisibility::Hidden;
   m.ScreenChanged();
+}
+
+void TextConsole::LocateLocked(MachineSegment& m, int row, int column) {
+  // Outside the screen: the nearest cell on it.
+  m.video.cursor_row = static_cast<std::uint8_t>(std::clamp(row, 1, platform::kTextRows));
+  m.video.cursor_column = static_cast<std::uint8_t>(std::clamp(column, 1, Columns(m)));
+  pending_wrap_ = false;
 }
 
 void TextConsole::Print(std::string_view text) {

@@ -100,6 +100,7 @@ class TextConsole {
   void WriteCharacter(platform::MachineSegment& m, std::uint8_t code);
   void LineEndLocked(platform::MachineSegment& m);
   void ClsLocked(platform::MachineSegment& m);
+  void LocateLocked(platform::MachineSegment& m, int row, int column);
   void BreakBeforeLongText(platform::MachineSegment& m, std::size_t length);
   std::string ReadScreenRow();
   std::string ReadBuffer();
