@@ -7,34 +7,29 @@
 #include <string>
 #include <vector>
 
-#include "tests/driver/course_run.h"
-#include "tests/lesson_page_check.h"
+#include "tests/screen_check.h"
 
 namespace tavolin {
 namespace {
 
-using namespace lesson_check;
-using testing::CourseRun;
-using testing::ProgramFolder;
-using testing::RunOptions;
+using namespace testing::screen;
 
 constexpr std::uint8_t E = kExplanation;
 constexpr std::uint8_t L = kListing;
 constexpr std::uint8_t T = kTest;
 
 const std::string kQ = "\"";
-const std::string kStars = " " + Times("*", 77);
 const std::string kTestPrompt = "Drücken Sie -ENTER- für einen abschließenden Test";
 
 // --- the pages -------------------------------------------------------------------
 
-const std::vector<LessonPage>& ReadingPages() {
-  static const std::vector<LessonPage> pages = {
+const std::vector<Page>& ReadingPages() {
+  static const std::vector<Page> pages = {
       {"1 program lines",
        E,
-       {{1, kStars + " "},
+       {{1, kStarRow + " "},
         {2, " *                       LEKTION 2 - grundlegende Befehle                    * "},
-        {3, kStars + " "},
+        {3, kStarRow + " "},
         {16, " 10 PRINT : PRINT", L},
         PauseRow(24, 31)},
        {{6, 9, E, "Beispiel :"}, {18, 5}},
@@ -158,7 +153,7 @@ const std::string kNamePrintLine =
     " 20 PRINT " + kQ + " Sie heißen " + kQ + ";namevon$;" + kQ + "." + kQ + " ";
 
 // Page 9 after the age 25 was typed.
-LessonPage InputDemonstrationPage() {
+Page InputDemonstrationPage() {
   return {"9 INPUT demonstration and LINE INPUT",
           E,
           {{2, kAgeInputLine, L},
@@ -177,7 +172,7 @@ LessonPage InputDemonstrationPage() {
 }
 
 // Page 10 after the name "Anna" was typed.
-LessonPage LineInputDemonstrationPage() {
+Page LineInputDemonstrationPage() {
   return {"10 LINE INPUT demonstration and END",
           E,
           {{2, kNameInputLine, L},
@@ -195,24 +190,15 @@ LessonPage LineInputDemonstrationPage() {
 
 // --- walking through the lesson ----------------------------------------------------
 
-class Lektion2Test : public ::testing::Test {
+class Lektion2Test : public ProgramFolderTest {
  protected:
   Lektion2Test() {
     folder_.Add("lektion2");
-    folder_.AddFrom(TAVOLIN_TEST_HELPER_FOLDER, "lesson_stand_in", "lektion3");
+    AddStandIn(folder_, "lektion3");
   }
 
   std::unique_ptr<CourseRun> Start() {
-    RunOptions options;
-    options.program_folder = folder_.path();
-    auto run = std::make_unique<CourseRun>("lektion2", options);
-    EXPECT_TRUE(run->WaitForInput());
-    return run;
-  }
-
-  static void Answer(CourseRun& run, std::string_view line) {
-    run.TypeLine(line);
-    ASSERT_TRUE(run.WaitForInput()) << run.Screen();
+    return Started("lektion2", Options());
   }
 
   // From the start to the age input of page 9.
@@ -237,13 +223,11 @@ class Lektion2Test : public ::testing::Test {
     Answer(run, "10,30,40");
     Answer(run, "");
   }
-
-  ProgramFolder folder_;
 };
 
 TEST_F(Lektion2Test, ReadingPagesShowEveryRowInItsRole) {
   auto run = Start();
-  for (const LessonPage& page : ReadingPages()) {
+  for (const Page& page : ReadingPages()) {
     ExpectPage(*run, page);
     EXPECT_EQ(run->Chain(), std::vector<std::string>{"lektion2"});
     Answer(*run, "");
@@ -368,7 +352,7 @@ TEST_F(Lektion2Test, ExercisesAcceptOnlyTheirListedForms) {
     EXPECT_EQ(run->Cursor(), std::make_pair(6, Cells(kExercises[0].prompt) + 1));
     for (const std::string& answer : c.answers) Answer(*run, answer);
 
-    LessonPage page{"11 test", T, {{1, kStars, T}, {2, " *                                       Test                                *", T}, {3, kStars, T}}, {}, AfterPause(24, 31)};
+    Page page{"11 test", T, {{1, kStarRow, T}, {2, " *                                       Test                                *", T}, {3, kStarRow, T}}, {}, AfterPause(24, 31)};
     for (int i = 0; i < 4; ++i) {
       const int row = 6 + 4 * i;
       page.exact.push_back({row, kExercises[i].prompt + c.answers[i], T});
@@ -429,8 +413,8 @@ TEST_F(Lektion2Test, QuizAcceptsTheThreeFaultyLinesInAnyOrder) {
 
 // --- the closing box ---------------------------------------------------------------
 
-const LessonPage& ClosingBoxPage() {
-  static const LessonPage page = {
+const Page& ClosingBoxPage() {
+  static const Page page = {
       "13 closing box",
       E,
       {{7, "      ╔" + Times("═", 65) + "╗"},
@@ -475,9 +459,7 @@ TEST_F(Lektion2Test, ClosingBoxEndsOnQAndHandsOverOtherwise) {
 
 TEST_F(Lektion2Test, FromTheLessonMenuAndBackAfterLessonThreeEnds) {
   folder_.Add("tavolin");
-  RunOptions options;
-  options.program_folder = folder_.path();
-  CourseRun run("tavolin", options);  // no intro in the folder: the menu follows its message
+  CourseRun run("tavolin", Options());  // no intro in the folder: the menu follows its message
   ASSERT_TRUE(run.WaitForInput());
   Answer(run, "L");
   ASSERT_EQ(run.RowText(20), "     BITTE WÄHLEN SIE EINE LEKTION :") << run.Screen();

@@ -8,26 +8,14 @@
 #include <string_view>
 #include <vector>
 
-#include "tests/driver/course_run.h"
-#include "tests/lesson_menu_page.h"
-#include "tests/lesson_page_check.h"
-#include "tests/page_check.h"
+#include "tests/screen_check.h"
 
 namespace tavolin {
 namespace {
 
-using namespace lesson_check;
-using testing::CourseRun;
-using testing::ProgramFolder;
-using testing::RunOptions;
+using namespace testing::screen;
 
-const std::string kStarRow = " " + Times("*", 77);
 constexpr std::string_view kTestPrompt = "Drücken Sie -ENTER- für einen abschließenden Test";
-
-void Answer(CourseRun& run, std::string_view line) {
-  run.TypeLine(line);
-  ASSERT_TRUE(run.WaitForInput()) << run.Screen();
-}
 
 // The faulty listing of the quiz, as the test page and the solution show it.
 const std::vector<std::string> kFaultyListing = {
@@ -51,7 +39,7 @@ const std::string kSwapWrong = "   Leider FALSCH !  Richtig ist :  SWAP vorname$
 const std::string kQuizRight = Blanks(26) + "☻   Alles  R I C H T I G   ☻ ";
 const std::string kQuizWrong = "  Leider nicht ganz korrekt !  Richtig ist: 20,40,100";
 
-LessonPage KindsOfDataPage() {
+Page KindsOfDataPage() {
   return {"1 kinds of data",
           kExplanation,
           {
@@ -71,8 +59,8 @@ LessonPage KindsOfDataPage() {
           AfterPause(24, 31)};
 }
 
-LessonPage StringVariablesPage(const std::vector<ExactRow>& demonstration) {
-  LessonPage page{"2 string variables",
+Page StringVariablesPage(const std::vector<ExactRow>& demonstration) {
+  Page page{"2 string variables",
                   kExplanation,
                   {
                       {6, " 10 hallo$=\" Hallöchen und viel Spaß mit dem Tavoline !\"", kListing},
@@ -90,7 +78,7 @@ LessonPage StringVariablesPage(const std::vector<ExactRow>& demonstration) {
   return page;
 }
 
-LessonPage IntegerVariablesPage() {
+Page IntegerVariablesPage() {
   return {"3 integer variables",
           kExplanation,
           {
@@ -105,7 +93,7 @@ LessonPage IntegerVariablesPage() {
           AfterPause(24, 28)};
 }
 
-LessonPage PrecisionPage() {
+Page PrecisionPage() {
   return {"4 single and double precision",
           kExplanation,
           {
@@ -120,7 +108,7 @@ LessonPage PrecisionPage() {
           AfterPause(24, 37)};
 }
 
-LessonPage SystemVariablesPage() {
+Page SystemVariablesPage() {
   return {"5 system variables, arrays, SWAP",
           kExplanation,
           {
@@ -135,9 +123,9 @@ LessonPage SystemVariablesPage() {
           AfterPause(24, 16, kTestPrompt)};
 }
 
-LessonPage TestPage(std::string_view swap_answer, std::string_view swap_feedback, std::string_view quiz_answer,
+Page TestPage(std::string_view swap_answer, std::string_view swap_feedback, std::string_view quiz_answer,
                     std::string_view quiz_feedback) {
-  LessonPage page{"6 test",
+  Page page{"6 test",
                   kTest,
                   {
                       {1, kStarRow, kTest},
@@ -158,8 +146,8 @@ LessonPage TestPage(std::string_view swap_answer, std::string_view swap_feedback
   return page;
 }
 
-LessonPage SolutionPage() {
-  LessonPage page{"7 solution",
+Page SolutionPage() {
+  Page page{"7 solution",
                   kTest,
                   {
                       {11, "                                Auflösung", kTest},
@@ -179,7 +167,7 @@ LessonPage SolutionPage() {
 }
 
 // The box on the page the red pause cleared; typing goes after "zurückzugelangen.".
-LessonPage ClosingBoxPage() {
+Page ClosingBoxPage() {
   return {"8 closing box",
           kTest,
           {
@@ -305,19 +293,13 @@ TEST(Lektion3, SolutionIsShownInRedWhateverTheAnswers) {
   }
 }
 
-class Lektion3HandOver : public ::testing::Test {
+class Lektion3HandOver : public ProgramFolderTest {
  protected:
   Lektion3HandOver() {
     folder_.Add("lektion3");
     folder_.Add("lektion4");
     folder_.Add("tavolin");
-    folder_.AddFrom(TAVOLIN_TEST_HELPER_FOLDER, "lesson_stand_in", "lektion5");
-  }
-
-  RunOptions Options() const {
-    RunOptions options;
-    options.program_folder = folder_.path();
-    return options;
+    AddStandIn(folder_, "lektion5");
   }
 
   static void TakeToClosingBox(CourseRun& run) {
@@ -343,8 +325,6 @@ class Lektion3HandOver : public ::testing::Test {
     }
     FAIL() << "no closing box of lesson 4\n" << run.Screen();
   }
-
-  ProgramFolder folder_;
 };
 
 TEST_F(Lektion3HandOver, QuitAnswersEndTheLesson) {
@@ -408,7 +388,7 @@ TEST_F(Lektion3HandOver, QuitInLessonFourLeadsBackToTheLessonMenu) {
   EXPECT_EQ(run.Chain(), (std::vector<std::string>{"tavolin", "lektion3", "lektion4"}));
   TakeLessonFourToItsClosingBox(run);
   Answer(run, "q");
-  page_check::ExpectPage(run, page_check::LessonMenuPage());
+  ExpectPage(run, LessonMenuPage());
 }
 
 }  // namespace

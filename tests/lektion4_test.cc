@@ -8,28 +8,17 @@
 #include <string_view>
 #include <vector>
 
-#include "tests/driver/course_run.h"
-#include "tests/lesson_page_check.h"
+#include "tests/screen_check.h"
 
 namespace tavolin {
 namespace {
 
-using namespace lesson_check;
-using testing::CourseRun;
-using testing::Key;
-using testing::ProgramFolder;
-using testing::RunOptions;
+using namespace testing::screen;
 
-const std::string kStarRow = " " + Times("*", 77);
 constexpr std::string_view kTestPrompt = "Drücken Sie -ENTER- für einen abschließenden Test ";
 constexpr std::string_view kPressAKey = " Drücken Sie bitte eine beliebige Taste !";
 
-void Answer(CourseRun& run, std::string_view line) {
-  run.TypeLine(line);
-  ASSERT_TRUE(run.WaitForInput()) << run.Screen();
-}
-
-LessonPage ArithmeticPage() {
+Page ArithmeticPage() {
   return {"1 arithmetic",
           kExplanation,
           {
@@ -49,7 +38,7 @@ LessonPage ArithmeticPage() {
           AfterPause(24, 36)};
 }
 
-LessonPage PowersPage() {
+Page PowersPage() {
   return {"2 variables, powers, brackets",
           kExplanation,
           {
@@ -65,7 +54,7 @@ LessonPage PowersPage() {
           AfterPause(24, 37)};
 }
 
-LessonPage LeftRightPage() {
+Page LeftRightPage() {
   return {"3 LEFT$ and RIGHT$",
           kExplanation,
           {
@@ -88,7 +77,7 @@ LessonPage LeftRightPage() {
           AfterPause(24, 34)};
 }
 
-LessonPage InitialsPage(std::string_view first_name, std::string_view last_name, std::string_view initials) {
+Page InitialsPage(std::string_view first_name, std::string_view last_name, std::string_view initials) {
   return {"4 initials",
           kExplanation,
           {
@@ -110,7 +99,7 @@ LessonPage InitialsPage(std::string_view first_name, std::string_view last_name,
           AfterPause(24, 34)};
 }
 
-LessonPage MidLenPage() {
+Page MidLenPage() {
   return {"5 MID$ and LEN",
           kExplanation,
           {
@@ -131,7 +120,7 @@ LessonPage MidLenPage() {
           AfterPause(24, 31)};
 }
 
-LessonPage ChrPage() {
+Page ChrPage() {
   return {"6 CHR$",
           kExplanation,
           {
@@ -147,7 +136,7 @@ LessonPage ChrPage() {
           AfterPause(24, 31)};
 }
 
-LessonPage CodePage(std::string_view typed, std::string_view shown) {
+Page CodePage(std::string_view typed, std::string_view shown) {
   return {"7 character for a code, ASC",
           kExplanation,
           {
@@ -169,8 +158,8 @@ LessonPage CodePage(std::string_view typed, std::string_view shown) {
 }
 
 // Before a key is pressed (`reply` empty) and after it.
-LessonPage KeyCodePage(std::string_view reply) {
-  LessonPage page{"8 key code, outlook",
+Page KeyCodePage(std::string_view reply) {
+  Page page{"8 key code, outlook",
                   kExplanation,
                   {
                       {2, " 10 REM -- Programm zur Ausgabe des ASCII-Codes des eingegebenen Zeichens --", kListing},
@@ -311,7 +300,7 @@ TEST(Lektion4, KeyCodeDemonstrationReportsThePressedKey) {
 
 const std::string kRight = Blanks(21) + "☻    R I C H T I G    ☻";
 
-LessonPage TestPage(const std::vector<std::string>& answers, const std::vector<std::string>& feedback) {
+Page TestPage(const std::vector<std::string>& answers, const std::vector<std::string>& feedback) {
   return {"9 test",
           kTest,
           {
@@ -373,17 +362,11 @@ TEST(Lektion4, TestPageChecksFourStatements) {
   }
 }
 
-class Lektion4ClosingBox : public ::testing::Test {
+class Lektion4ClosingBox : public ProgramFolderTest {
  protected:
   Lektion4ClosingBox() {
     folder_.Add("lektion4");
-    folder_.AddFrom(TAVOLIN_TEST_HELPER_FOLDER, "lesson_stand_in", "lektion5");
-  }
-
-  RunOptions Options() const {
-    RunOptions options;
-    options.program_folder = folder_.path();
-    return options;
+    AddStandIn(folder_, "lektion5");
   }
 
   static void TakeToClosingBox(CourseRun& run) {
@@ -393,14 +376,12 @@ class Lektion4ClosingBox : public ::testing::Test {
     Answer(run, "");
     for (int input = 0; input < 5; ++input) Answer(run, "");
   }
-
-  ProgramFolder folder_;
 };
 
 TEST_F(Lektion4ClosingBox, ShowsBoxAVariantNamingLessonFive) {
   CourseRun run("lektion4", Options());
   TakeToClosingBox(run);
-  ExpectPage(run, LessonPage{"10 closing box",
+  ExpectPage(run, Page{"10 closing box",
                              kExplanation,
                              {
                                  {7, "      ╔═════════════════════════════════════════════════════════════════╗"},

@@ -3,34 +3,24 @@
 // ends both; the lesson menu is shown again and no lesson screen on the way.
 #include <gtest/gtest.h>
 
-#include "tests/driver/course_run.h"
-#include "tests/lesson_menu_page.h"
-#include "tests/page_check.h"
+#include "tests/screen_check.h"
 
 namespace tavolin {
 namespace {
 
-using namespace page_check;
-using testing::CourseRun;
-using testing::ProgramFolder;
-using testing::RunOptions;
+using namespace testing::screen;
 
 constexpr std::string_view kClosingBoxRow =
     "      ║       Bitte Drücken Sie - ENTER -, um Lektion 3 zu starten      ║";
 
-class LessonChainTest : public ::testing::Test {
+class LessonChainTest : public ProgramFolderTest {
  protected:
   // The main program, the real lesson 2 and a stand-in for lesson 3 that
   // shows "STAND-IN lektion3" and waits for a line; the intro is missing.
   LessonChainTest() {
     folder_.Add("tavolin");
     folder_.Add("lektion2");
-    folder_.AddFrom(TAVOLIN_TEST_HELPER_FOLDER, "lesson_stand_in", "lektion3");
-  }
-
-  static void Answer(CourseRun& run, std::string_view answer) {
-    run.TypeLine(answer);
-    ASSERT_TRUE(run.WaitForInput());
+    AddStandIn(folder_, "lektion3");
   }
 
   // From the lesson menu: "2", then Enter at every pause, demonstration and
@@ -53,14 +43,10 @@ class LessonChainTest : public ::testing::Test {
     ASSERT_EQ(run.Chain(), chain);
     ASSERT_EQ(run.RowText(1), "STAND-IN lektion3") << run.Screen();
   }
-
-  ProgramFolder folder_;
 };
 
 TEST_F(LessonChainTest, QuittingTheNextLessonEndsBothAndShowsTheLessonMenu) {
-  RunOptions options;
-  options.program_folder = folder_.path();
-  CourseRun run("tavolin", options);
+  CourseRun run("tavolin", Options());
   ASSERT_TRUE(run.WaitForInput());
   Answer(run, "l");
   TakeLessonTwoToItsClosingBox(run, {"tavolin", "lektion2"});
@@ -73,18 +59,18 @@ TEST_F(LessonChainTest, QuittingTheNextLessonEndsBothAndShowsTheLessonMenu) {
 // through an interpreter that waits for a line after lesson 2 has ended:
 // the screen is still the one lesson 3 left.
 TEST_F(LessonChainTest, NoLessonScreenIsShownOnTheWayBack) {
-  RunOptions options;
-  options.program_folder = folder_.path();
-  options.environment = {{"COMSPEC", std::string(TAVOLIN_TEST_HELPER_FOLDER) + "/pausing_interpreter"}};
-  CourseRun run("tavolin", options);
+  CourseRun run("tavolin", WithPausingInterpreter(Options()));
   ASSERT_TRUE(run.WaitForInput());  // after the missing intro
   Answer(run, "");
   Answer(run, "l");
   TakeLessonTwoToItsClosingBox(run, {"tavolin", "pausing_interpreter", "lektion2"});
   HandOverToLessonThree(run, {"tavolin", "pausing_interpreter", "lektion2"});
   Answer(run, "q");
-  const Page left_by_lesson_three = {
-      "left by lesson 3", {{1, "STAND-IN lektion3"}, {2, "> q"}}, {}, {}, {}, {3, 1}};
+  const Page left_by_lesson_three = {.name = "left by lesson 3",
+                                     .cleared = kBlack,
+                                     .exact = {{1, "STAND-IN lektion3"}, {2, "> q"}},
+                                     .cursor = {3, 1},
+                                     .prose_rules = kMenuProse};
   ExpectPage(run, left_by_lesson_three, {"tavolin", "pausing_interpreter"});
   Answer(run, "");
   ExpectPage(run, LessonMenuPage());
@@ -102,10 +88,8 @@ TEST(LessonChainToTheExamTest, TheLessonMenuComesBackOnlyAfterTheExam) {
     folder.AddScript("lektion" + std::to_string(lesson), "lektion" + std::to_string(lesson + 1));
   }
   folder.AddScript("lektion8", "klausur");
-  folder.AddFrom(TAVOLIN_TEST_HELPER_FOLDER, "lesson_stand_in", "klausur");
-  RunOptions options;
-  options.program_folder = folder.path();
-  CourseRun run("tavolin", options);
+  AddStandIn(folder, "klausur");
+  CourseRun run("tavolin", InFolder(folder));
   ASSERT_TRUE(run.WaitForInput());
   run.TypeLine("l");
   ASSERT_TRUE(run.WaitForInput());

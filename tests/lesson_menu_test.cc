@@ -3,39 +3,23 @@
 // way back to the main menu, and a lesson that is not installed.
 #include <gtest/gtest.h>
 
-#include "tests/driver/course_run.h"
-#include "tests/lesson_menu_page.h"
-#include "tests/page_check.h"
+#include "tests/screen_check.h"
 
 namespace tavolin {
 namespace {
 
-using namespace page_check;
-using testing::CourseRun;
-using testing::ProgramFolder;
-using testing::RunOptions;
+using namespace testing::screen;
 
 constexpr const char* kStartedPrograms[] = {"lektion1", "lektion2", "lektion3", "lektion4", "lektion5",
                                             "lektion6", "lektion7", "lektion8", "befehle"};
 
-class LessonMenuTest : public ::testing::Test {
+class LessonMenuTest : public ProgramFolderTest {
  protected:
   // The main program and, under the names the lesson menu starts, a stand-in
   // that shows "STAND-IN <name>" and waits for a line; the intro is missing.
   LessonMenuTest() {
     folder_.Add("tavolin");
-    for (const char* name : kStartedPrograms) folder_.AddFrom(TAVOLIN_TEST_HELPER_FOLDER, "lesson_stand_in", name);
-  }
-
-  RunOptions Options() {
-    RunOptions options;
-    options.program_folder = folder_.path();
-    return options;
-  }
-
-  static void Answer(CourseRun& run, std::string_view answer) {
-    run.TypeLine(answer);
-    ASSERT_TRUE(run.WaitForInput());
+    for (const char* name : kStartedPrograms) AddStandIn(folder_, name);
   }
 
   // From the start to the lesson menu.
@@ -45,8 +29,6 @@ class LessonMenuTest : public ::testing::Test {
     Answer(run, key);
     ExpectPage(run, LessonMenuPage());
   }
-
-  ProgramFolder folder_;
 };
 
 TEST_F(LessonMenuTest, LOpensTheLessonMenuInBothCases) {
@@ -112,9 +94,7 @@ TEST_F(LessonMenuTest, EachAnswerStartsItsProgramLeavesOrRedraws) {
 TEST_F(LessonMenuTest, WithoutTheLessonProgramOneJustRedrawsTheMenu) {
   ProgramFolder only_main;
   only_main.Add("tavolin");
-  RunOptions options;
-  options.program_folder = only_main.path();
-  CourseRun run("tavolin", options);
+  CourseRun run("tavolin", InFolder(only_main));
   OpenLessonMenu(run);
   Answer(run, "1");
   ExpectPage(run, LessonMenuPage());
@@ -125,10 +105,7 @@ TEST_F(LessonMenuTest, WithoutTheLessonProgramOneJustRedrawsTheMenu) {
 TEST_F(LessonMenuTest, WithoutTheLessonProgramOneShowsTheInterpretersMessageThenTheMenu) {
   ProgramFolder only_main;
   only_main.Add("tavolin");
-  RunOptions options;
-  options.program_folder = only_main.path();
-  options.environment = {{"COMSPEC", std::string(TAVOLIN_TEST_HELPER_FOLDER) + "/pausing_interpreter"}};
-  CourseRun run("tavolin", options);
+  CourseRun run("tavolin", WithPausingInterpreter(InFolder(only_main)));
   // The intro is missing too, and told about the same way.
   ASSERT_TRUE(run.WaitForInput());
   EXPECT_NE(run.Screen().find("vorspann"), std::string::npos) << run.Screen();

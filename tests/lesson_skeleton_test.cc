@@ -9,62 +9,47 @@
 #include <string>
 #include <vector>
 
-#include "tests/driver/course_run.h"
-#include "tests/lesson_page_check.h"
+#include "tests/screen_check.h"
 
 namespace tavolin {
 namespace {
 
-using namespace lesson_check;
-using testing::CourseRun;
-using testing::ProgramFolder;
-using testing::RunOptions;
+using namespace testing::screen;
 
 constexpr std::uint8_t E = kExplanation;
 constexpr std::uint8_t L = kListing;
 constexpr std::uint8_t T = kTest;
 
-const std::string kStars = " " + Times("*", 77);
 const std::string kTestPrompt = "Drücken Sie -ENTER- für einen abschließenden Test";
 
-class LessonSkeletonTest : public ::testing::Test {
+class LessonSkeletonTest : public ProgramFolderTest {
  protected:
   LessonSkeletonTest() {
     folder_.AddFrom(TAVOLIN_TEST_HELPER_FOLDER, "skeleton_lesson", "skeleton_lesson");
     for (const char* next : {"lektion3", "lektion7", "lektion8"}) {
-      folder_.AddFrom(TAVOLIN_TEST_HELPER_FOLDER, "lesson_stand_in", next);
+      AddStandIn(folder_, next);
     }
   }
 
   std::unique_ptr<CourseRun> Start(std::string_view variant = "A") {
-    RunOptions options;
-    options.program_folder = folder_.path();
+    RunOptions options = Options();
     options.environment = {{"SKELETON_VARIANT", std::string(variant)}};
-    auto run = std::make_unique<CourseRun>("skeleton_lesson", options);
-    EXPECT_TRUE(run->WaitForInput());
-    return run;
-  }
-
-  static void Answer(CourseRun& run, std::string_view line) {
-    run.TypeLine(line);
-    ASSERT_TRUE(run.WaitForInput()) << run.Screen();
+    return Started("skeleton_lesson", options);
   }
 
   // From the start to the closing box, with a right and a wrong answer.
   static void ToClosingBox(CourseRun& run) {
     for (const char* line : {"", "", "", "cls", "20,40", ""}) Answer(run, line);
   }
-
-  ProgramFolder folder_;
 };
 
 TEST_F(LessonSkeletonTest, FirstPageShowsEveryKindOfRow) {
   auto run = Start();
-  LessonPage page{"first page",
+  Page page{"first page",
                   E,
-                  {{1, kStars},
+                  {{1, kStarRow},
                    {2, " *                             LEKTION 9 - Probe                             *"},
-                   {3, kStars},
+                   {3, kStarRow},
                    {5, " 10 PRINT \"Hallo\"", L},
                    {9, " blau schwarz"},
                    {10, " Smiley ☻"},
@@ -107,9 +92,9 @@ TEST_F(LessonSkeletonTest, TestPageIsRedWithItsBoxAndQuestions) {
   Answer(*run, "20,40");
   ExpectPage(*run, {"test",
                     T,
-                    {{1, kStars, T},
+                    {{1, kStarRow, T},
                      {2, " *                                       Test                                *", T},
-                     {3, kStars, T},
+                     {3, kStarRow, T},
                      {5, " Befehl : cls", T},
                      {7, Blanks(21) + "☻    R I C H T I G    ☻", T},
                      {9, " Welche Zeilen ?", T},
@@ -168,7 +153,7 @@ TEST_F(LessonSkeletonTest, ClosingBoxesShowTheirRowsAndWaitInTheBox) {
     SCOPED_TRACE("variant " + variant.name);
     auto run = Start(variant.name);
     ToClosingBox(*run);
-    LessonPage page{"closing box " + variant.name, E, {}, {}, variant.waiting_cursor};
+    Page page{"closing box " + variant.name, E, {}, {}, variant.waiting_cursor};
     for (int i = 0; i < 4; ++i) page.exact.push_back({variant.first_row + i, variant.rows[i]});
     ExpectPage(*run, page);
   }
@@ -237,8 +222,7 @@ TEST_F(LessonSkeletonTest, MissingNextLessonIsReportedAndTheLessonEnds) {
     SCOPED_TRACE("variant " + variant.name);
     ProgramFolder lesson_only;
     lesson_only.AddFrom(TAVOLIN_TEST_HELPER_FOLDER, "skeleton_lesson", "skeleton_lesson");
-    RunOptions options;
-    options.program_folder = lesson_only.path();
+    RunOptions options = InFolder(lesson_only);
     options.environment = {{"SKELETON_VARIANT", variant.name}};
     CourseRun run("skeleton_lesson", options);
     ASSERT_TRUE(run.WaitForInput());

@@ -5,21 +5,18 @@
 #include <regex>
 #include <set>
 
-#include "tests/driver/course_run.h"
-#include "tests/page_check.h"
+#include "tests/screen_check.h"
 
 namespace tavolin {
 namespace {
 
-using namespace page_check;
-using testing::CourseRun;
-using testing::ProgramFolder;
-using testing::RunOptions;
+using namespace testing::screen;
 
 const Page& IntroductionPage() {
   static const Page page = {
-      "E I N F Ü H R U N G",
-      {
+      .name = "E I N F Ü H R U N G",
+      .cleared = kBlack,
+      .exact = {
           {1, " " + Times("*", 76) + " "},
           {2, " *                           E I N F Ü H R U N G                            * "},
           {3, " " + Times("*", 76) + " "},
@@ -28,27 +25,28 @@ const Page& IntroductionPage() {
           {15, " rot-weiß     für Übungen / Tests", kRed},
           {22, std::string(25, ' ') + "Weiter mit - ENTER - "},
       },
-      {{7, 5, " :"}, {17, 3}},
-      {},
-      {},
-      {22, 47},
+      .prose = {{7, 5, kBlack, " :"}, {17, 3}},
+      .cursor = {22, 47},
+      .chain = kMainProgramOnly,
+      .prose_rules = kMenuProse,
   };
   return page;
 }
 
 const Page& BasicsPage() {
   static const Page page = {
-      "GRUNDLAGEN",
-      {
+      .name = "GRUNDLAGEN",
+      .cleared = kBlack,
+      .exact = {
           {2, std::string(30, ' ') + "GRUNDLAGEN"},
           {21, std::string(14, ' ') + "10 ...", kRed},
           {22, std::string(14, ' ') + "20 ...", kRed},
           {24, std::string(29, ' ') + "Weiter mit - ENTER -"},
       },
-      {{4, 11}, {16, 4, "Beispiel :"}},
-      {},
-      {},
-      {24, 50},
+      .prose = {{4, 11}, {16, 4, kBlack, "Beispiel :"}},
+      .cursor = {24, 50},
+      .chain = kMainProgramOnly,
+      .prose_rules = kMenuProse,
   };
   return page;
 }
@@ -57,39 +55,26 @@ const Page& BasicsPage() {
 // bottom of the drawing) are checked by BookEntry below.
 const Page& LiteraturePage() {
   static const Page page = {
-      "L I T E R A T U R - H I N W E I S E",
-      {
-          {1, " " + Times("*", 77) + " "},
+      .name = "L I T E R A T U R - H I N W E I S E",
+      .cleared = kBlack,
+      .exact = {
+          {1, kStarRow + " "},
           {2, " *                      L I T E R A T U R - H I N W E I S E                  * "},
-          {3, " " + Times("*", 77) + " "},
+          {3, kStarRow + " "},
           {24, std::string(30, ' ') + "weiter mit -ENTER-"},
       },
-      {},
-      {},
-      {6, 7, 10, 11, 14, 15, 16, 19, 20},
-      {24, 49},
+      .cursor = {24, 49},
+      .checked_elsewhere = {6, 7, 10, 11, 14, 15, 16, 19, 20},
+      .chain = kMainProgramOnly,
+      .prose_rules = kMenuProse,
   };
   return page;
 }
 
-class MenuPagesTest : public ::testing::Test {
+class MenuPagesTest : public ProgramFolderTest {
  protected:
   // Only the main program: the intro is missing, so the menu comes at once.
   MenuPagesTest() { folder_.Add("tavolin"); }
-
-  RunOptions Options() {
-    RunOptions options;
-    options.program_folder = folder_.path();
-    return options;
-  }
-
-  // Types `answer` and Enter, and waits for the next input.
-  static void Answer(CourseRun& run, std::string_view answer) {
-    run.TypeLine(answer);
-    ASSERT_TRUE(run.WaitForInput());
-  }
-
-  ProgramFolder folder_;
 };
 
 TEST_F(MenuPagesTest, EOpensBothIntroductionPagesThenTheMainMenu) {
