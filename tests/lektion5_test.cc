@@ -8,22 +8,12 @@
 #include <variant>
 #include <vector>
 
-#include "tests/driver/course_run.h"
-#include "tests/lesson_screen_check.h"
+#include "tests/screen_check.h"
 
 namespace tavolin {
 namespace {
 
-using namespace lesson_screen;
-using testing::CourseRun;
-using testing::Key;
-using testing::ProgramFolder;
-using testing::RunOptions;
-
-void Enter(CourseRun& run, std::string_view line = "") {
-  run.TypeLine(line);
-  ASSERT_TRUE(run.WaitForInput()) << run.Screen();
-}
+using namespace testing::screen;
 
 void TypeAndWait(CourseRun& run, std::string_view text) {
   run.Type(text);
@@ -33,31 +23,31 @@ void TypeAndWait(CourseRun& run, std::string_view text) {
 // From the start to the question of the IF THEN example (screen 3).
 void ToQuestion(CourseRun& run) {
   ASSERT_TRUE(run.WaitForInput());
-  Enter(run);
-  Enter(run);
+  Answer(run);
+  Answer(run);
 }
 
 // To the INKEY$ key wait (screen 4).
 void ToKeyWait(CourseRun& run) {
   ToQuestion(run);
-  Enter(run, "basic");
-  Enter(run);
+  Answer(run, "basic");
+  Answer(run);
 }
 
 // To the password (screen 6).
 void ToPassword(CourseRun& run) {
   ToKeyWait(run);
   TypeAndWait(run, "x");
-  Enter(run);
-  Enter(run);
+  Answer(run);
+  Answer(run);
 }
 
 // To the first question of the test.
 void ToTest(CourseRun& run) {
   ToPassword(run);
   TypeAndWait(run, "kolibri");
-  Enter(run);
-  Enter(run);
+  Answer(run);
+  Answer(run);
 }
 
 const std::string kTitleRow =
@@ -65,25 +55,26 @@ const std::string kTitleRow =
 
 enum class Stage { Asking, Answered };
 
-Screen Screen3(Stage stage, bool reply = false) {
-  Screen screen{"3 IF THEN",
-                {{2, " IF THEN", kListing},
-                 {5, " \" Wenn dies gleich das, dann tue jenes\" übersetzen. Beispiel :"},
-                 {7, " 10 PRINT \" kleine Frage :\"", kListing},
-                 {8, " 20 LINE INPUT \" Welches ist ihre Lieblingsprogrammiersprache :\";antwort$", kListing},
-                 {9, " 30 IF antwort$=\"basic\" THEN PRINT \" Sie sind hier richtig !\" ", kListing},
-                 {10, "    │     │        │      │      │"},
-                 {11, "    │     └───┬────┘      │      └ Befehl, der ausgeführt wird wenn die Be-"},
-                 {12, "    │         │           │        dingung erfüllt wurde."},
-                 {13, "    │         │           └ Teil der IF THEN-Abfrage"},
-                 {14, "    │         └ Wenn die Bedingung erfüllt, also der Inhalt der Variable ant-"},
-                 {15, "    │           wort$ gleich \"basic\" ist, ..."},
-                 {16, "    └ Teil der IF THEN-Abfrage"},
-                 {18, " Ergebnis des kleinen Programmes :"},
-                 {20, " kleine Frage :"}},
-                {{3, 2}},
-                kExplanation,
-                {21}};
+Page Screen3(Stage stage, bool reply = false) {
+  Page screen{.name = "3 IF THEN",
+              .cleared = kExplanation,
+              .exact = {{2, " IF THEN", kListing},
+                        {5, " \" Wenn dies gleich das, dann tue jenes\" übersetzen. Beispiel :"},
+                        {7, " 10 PRINT \" kleine Frage :\"", kListing},
+                        {8, " 20 LINE INPUT \" Welches ist ihre Lieblingsprogrammiersprache :\";antwort$", kListing},
+                        {9, " 30 IF antwort$=\"basic\" THEN PRINT \" Sie sind hier richtig !\" ", kListing},
+                        {10, "    │     │        │      │      │"},
+                        {11, "    │     └───┬────┘      │      └ Befehl, der ausgeführt wird wenn die Be-"},
+                        {12, "    │         │           │        dingung erfüllt wurde."},
+                        {13, "    │         │           └ Teil der IF THEN-Abfrage"},
+                        {14, "    │         └ Wenn die Bedingung erfüllt, also der Inhalt der Variable ant-"},
+                        {15, "    │           wort$ gleich \"basic\" ist, ..."},
+                        {16, "    └ Teil der IF THEN-Abfrage"},
+                        {18, " Ergebnis des kleinen Programmes :"},
+                        {20, " kleine Frage :"}},
+              .prose = {{3, 2}},
+              .checked_elsewhere = {21},
+              .prose_rules = kLessonProseWithCompounds};
   if (stage == Stage::Asking) return screen;
   if (reply) screen.exact.push_back({22, " Sie sind hier richtig !"});
   // Without the reply, the empty row and the pause stand one row higher.
@@ -94,103 +85,110 @@ Screen Screen3(Stage stage, bool reply = false) {
 TEST(Lektion5, ScreensShowTheirRowsInTheirRoles) {
   CourseRun run("lektion5");
   ASSERT_TRUE(run.WaitForInput());
-  ExpectScreen(run, {"1 WIDTH",
-                     {{1, kStarRow},
-                      {2, kTitleRow},
-                      {3, kStarRow},
-                      {8, " WIDTH", kListing},
-                      {12, " Modus.  :"},
-                      {14, " WIDTH 40", kListing},
-                      {17, " WIDTH 80", kListing},
-                      {24, Pause(35)}},
-                     {{5, 2}, {9, 4}, {15, 1}, {18, 1}, {20, 3}}});
+  ExpectPage(run, {.name = "1 WIDTH",
+                   .exact = {{1, kStarRow},
+                             {2, kTitleRow},
+                             {3, kStarRow},
+                             {8, " WIDTH", kListing},
+                             {12, " Modus.  :"},
+                             {14, " WIDTH 40", kListing},
+                             {17, " WIDTH 80", kListing},
+                             {24, Pause(35)}},
+                   .prose = {{5, 2}, {9, 4}, {15, 1}, {18, 1}, {20, 3}},
+                   .prose_rules = kLessonProseWithCompounds});
 
-  Enter(run);
-  ExpectScreen(run, {"2 VIEW PRINT",
-                     {{2, " VIEW PRINT", kListing},
-                      {5, " z.B. am oberen Bildschirmrand \" stehenlassen \". Die Einschrän-"},
-                      {9, " 10 VIEW PRINT 4 TO 21", kListing},
-                      {10, "               │     │"},
-                      {11, "               │     └ ab Zeile 21 kann der Bildschirm nicht mehr verwendet"},
-                      {12, "               │       werden."},
-                      {13, "               └ bis Zeile 4 ist der Bildschirm gesperrt"},
-                      {24, Pause(37)}},
-                     {{3, 2}, {6, 2}, {15, 2}, {18, 5}}});
+  Answer(run);
+  ExpectPage(run, {.name = "2 VIEW PRINT",
+                   .exact = {{2, " VIEW PRINT", kListing},
+                             {5, " z.B. am oberen Bildschirmrand \" stehenlassen \". Die Einschrän-"},
+                             {9, " 10 VIEW PRINT 4 TO 21", kListing},
+                             {10, "               │     │"},
+                             {11, "               │     └ ab Zeile 21 kann der Bildschirm nicht mehr verwendet"},
+                             {12, "               │       werden."},
+                             {13, "               └ bis Zeile 4 ist der Bildschirm gesperrt"},
+                             {24, Pause(37)}},
+                   .prose = {{3, 2}, {6, 2}, {15, 2}, {18, 5}},
+                   .prose_rules = kLessonProseWithCompounds});
 
-  Enter(run);
-  ExpectScreen(run, Screen3(Stage::Asking));
+  Answer(run);
+  ExpectPage(run, Screen3(Stage::Asking));
   EXPECT_EQ(run.Row(21), Padded(" Welches ist ihre Lieblingsprogrammiersprache : "));
   EXPECT_EQ(run.Cursor(), std::make_pair(21, 49));
 
-  Enter(run, "basic");
-  Enter(run);
-  ExpectScreen(run, {"4 INKEY$ before the key",
-                     {{2, " INKEY$", kListing},
-                      {6, " 10 PRINT \" Bitte drücken Sie eine Taste !\"", kListing},
-                      {7, " 20 x$=INKEY$ : IF x$=\"\" then goto 10", kListing},
-                      {8, " 30 PRINT \" Sie haben eine Taste gedrückt !\"", kListing},
-                      {14, " Bitte drücken Sie eine Taste !"}},
-                     {{3, 2}, {10, 3}}});
+  Answer(run, "basic");
+  Answer(run);
+  ExpectPage(run, {.name = "4 INKEY$ before the key",
+                   .exact = {{2, " INKEY$", kListing},
+                             {6, " 10 PRINT \" Bitte drücken Sie eine Taste !\"", kListing},
+                             {7, " 20 x$=INKEY$ : IF x$=\"\" then goto 10", kListing},
+                             {8, " 30 PRINT \" Sie haben eine Taste gedrückt !\"", kListing},
+                             {14, " Bitte drücken Sie eine Taste !"}},
+                   .prose = {{3, 2}, {10, 3}},
+                   .prose_rules = kLessonProseWithCompounds});
   EXPECT_FALSE(run.CursorVisible()) << "the cursor stays as the lesson found it";
 
   TypeAndWait(run, "x");
-  ExpectScreen(run, {"4 INKEY$ after the key",
-                     {{2, " INKEY$", kListing},
-                      {6, " 10 PRINT \" Bitte drücken Sie eine Taste !\"", kListing},
-                      {7, " 20 x$=INKEY$ : IF x$=\"\" then goto 10", kListing},
-                      {8, " 30 PRINT \" Sie haben eine Taste gedrückt !\"", kListing},
-                      {14, " Bitte drücken Sie eine Taste !"},
-                      {15, " Sie haben eine Taste gedrückt !"},
-                      {23, Pause(32)}},
-                     {{3, 2}, {10, 3}, {17, 4}}});
+  ExpectPage(run, {.name = "4 INKEY$ after the key",
+                   .exact = {{2, " INKEY$", kListing},
+                             {6, " 10 PRINT \" Bitte drücken Sie eine Taste !\"", kListing},
+                             {7, " 20 x$=INKEY$ : IF x$=\"\" then goto 10", kListing},
+                             {8, " 30 PRINT \" Sie haben eine Taste gedrückt !\"", kListing},
+                             {14, " Bitte drücken Sie eine Taste !"},
+                             {15, " Sie haben eine Taste gedrückt !"},
+                             {23, Pause(32)}},
+                   .prose = {{3, 2}, {10, 3}, {17, 4}},
+                   .prose_rules = kLessonProseWithCompounds});
   EXPECT_TRUE(run.RowText(17).starts_with(" Hinweis für die Praxis"));
 
-  Enter(run);
-  ExpectScreen(run, {"5 INPUT$",
-                     {{1, " INPUT$", kListing},
-                      {9, " 10 x$=INPUT$(5)", kListing},
-                      {10, "    │         └ Anzahl der einzulesenden Zeichen"},
-                      {11, "    └ Variable der die Zeichen zugewiesen werden sollen"},
-                      {13, " 10 CLS : PRINT ", kListing},
-                      {14, " 20 PRINT \" Paßwort :  *******\"", kListing},
-                      {15, " 30 LOCATE 2,13,1 ", kListing},
-                      {16, " 40 passwort$=INPUT$(7)", kListing},
-                      {17, " 50 IF passwort$<>\"kolibri\" then goto 10", kListing},
-                      {18, " 60 PRINT \" RICHTIG !!!\" ", kListing},
-                      {24, Pause(35)}},
-                     {{2, 6}, {20, 3}}});
+  Answer(run);
+  ExpectPage(run, {.name = "5 INPUT$",
+                   .exact = {{1, " INPUT$", kListing},
+                             {9, " 10 x$=INPUT$(5)", kListing},
+                             {10, "    │         └ Anzahl der einzulesenden Zeichen"},
+                             {11, "    └ Variable der die Zeichen zugewiesen werden sollen"},
+                             {13, " 10 CLS : PRINT ", kListing},
+                             {14, " 20 PRINT \" Paßwort :  *******\"", kListing},
+                             {15, " 30 LOCATE 2,13,1 ", kListing},
+                             {16, " 40 passwort$=INPUT$(7)", kListing},
+                             {17, " 50 IF passwort$<>\"kolibri\" then goto 10", kListing},
+                             {18, " 60 PRINT \" RICHTIG !!!\" ", kListing},
+                             {24, Pause(35)}},
+                   .prose = {{2, 6}, {20, 3}},
+                   .prose_rules = kLessonProseWithCompounds});
   EXPECT_NE(run.RowText(21).find("\"kolibri\""), std::string::npos) << run.RowText(21);
 
-  Enter(run);
+  Answer(run);
   TypeAndWait(run, "kolibri");
-  ExpectScreen(run, {"6 the password, then LPRINT and LLIST",
-                     {{2, " Vergessen Sie nicht : Das Paßwort (kolibri) in Kleinbuchstaben !"},
-                      {4, " Paßwort :   RICHTIG !!!"},
-                      {9, " 10 LPRINT \" Dieser Tavoline ist ... .\" ", kListing},
-                      {10, "      │               │"},
-                      {11, "      │               └ Text, der auf dem Drucker ausgegeben werden soll"},
-                      {12, "      │                 hier können auch Variablen und Funktionen stehen"},
-                      {13, "      └ Befehl zum ausdrucken von ..."},
-                      {20, " 20 LLIST 50-150", kListing},
-                      {21, "           │   └ bis Programmzeile ..."},
-                      {22, "           └ von Programmzeile ..."},
-                      {24, Pause(30)}},
-                     {{6, 2}, {15, 2}, {18, 1}}});
+  ExpectPage(run, {.name = "6 the password, then LPRINT and LLIST",
+                   .exact = {{2, " Vergessen Sie nicht : Das Paßwort (kolibri) in Kleinbuchstaben !"},
+                             {4, " Paßwort :   RICHTIG !!!"},
+                             {9, " 10 LPRINT \" Dieser Tavoline ist ... .\" ", kListing},
+                             {10, "      │               │"},
+                             {11, "      │               └ Text, der auf dem Drucker ausgegeben werden soll"},
+                             {12, "      │                 hier können auch Variablen und Funktionen stehen"},
+                             {13, "      └ Befehl zum ausdrucken von ..."},
+                             {20, " 20 LLIST 50-150", kListing},
+                             {21, "           │   └ bis Programmzeile ..."},
+                             {22, "           └ von Programmzeile ..."},
+                             {24, Pause(30)}},
+                   .prose = {{6, 2}, {15, 2}, {18, 1}},
+                   .prose_rules = kLessonProseWithCompounds});
 
-  Enter(run);
-  ExpectScreen(run, {"7 LCOPY and ON ERROR GOTO",
-                     {{2, " Der folgende Befehl ist zum Ausdrucken des Bildschirminhaltes :"},
-                      {4, " LCOPY", kListing},
-                      {14, " ON ERROR GOTO 200", kListing},
-                      {15, "  └────┼────┘   │"},
-                      {16, "       │        └ zu dieser Programmzeile wird gesprungen, wenn ein Fehler"},
-                      {17, "       │          auftritt."},
-                      {18, "       │"},
-                      {19, "       └ ON ERROR GOTO-Befehl - Man könnte ihn mit \" Wenn ein Fehler auf-"},
-                      {20, "         tritt gehe zu ...\" übersetzen."}},
-                     {{6, 2}, {10, 3}},
-                     kExplanation,
-                     {23}});
+  Answer(run);
+  ExpectPage(run, {.name = "7 LCOPY and ON ERROR GOTO",
+                   .cleared = kExplanation,
+                   .exact = {{2, " Der folgende Befehl ist zum Ausdrucken des Bildschirminhaltes :"},
+                             {4, " LCOPY", kListing},
+                             {14, " ON ERROR GOTO 200", kListing},
+                             {15, "  └────┼────┘   │"},
+                             {16, "       │        └ zu dieser Programmzeile wird gesprungen, wenn ein Fehler"},
+                             {17, "       │          auftritt."},
+                             {18, "       │"},
+                             {19, "       └ ON ERROR GOTO-Befehl - Man könnte ihn mit \" Wenn ein Fehler auf-"},
+                             {20, "         tritt gehe zu ...\" übersetzen."}},
+                   .prose = {{6, 2}, {10, 3}},
+                   .checked_elsewhere = {23},
+                   .prose_rules = kLessonProseWithCompounds});
   // The announcing prompt from column 15, in the test's red.
   EXPECT_EQ(run.Row(23), Padded(Blanks(14) + "Drücken Sie -ENTER- für einen abschließenden Test"));
   EXPECT_EQ(run.Attribute(23, 14), kExplanation);
@@ -206,8 +204,8 @@ TEST(Lektion5, IfThenRepliesOnlyToExactlyBasic) {
     SCOPED_TRACE("answer \"" + answer + "\"");
     CourseRun run("lektion5");
     ToQuestion(run);
-    Enter(run, answer);
-    ExpectScreen(run, Screen3(Stage::Answered, reply));
+    Answer(run, answer);
+    ExpectPage(run, Screen3(Stage::Answered, reply));
     EXPECT_EQ(run.Row(21), Padded(" Welches ist ihre Lieblingsprogrammiersprache : " + answer));
   }
 }
@@ -233,15 +231,15 @@ TEST(Lektion5, InkeyWaitEndsOnAnyKeyAndSwallowsIt) {
     EXPECT_EQ(run.RowText(15), " Sie haben eine Taste gedrückt !");
     EXPECT_EQ(run.Row(23), Padded(Pause(32))) << "the key is not typed into the pause";
     EXPECT_EQ(run.Cursor(), std::make_pair(23, 51));
-    Enter(run);
+    Answer(run);
     EXPECT_EQ(run.RowText(1), " INPUT$") << "Enter alone went on";
   }
 }
 
 void ExpectPasswordQuestion(CourseRun& run) {
-  ExpectScreen(run, {"6 password question",
-                     {{2, " Vergessen Sie nicht : Das Paßwort (kolibri) in Kleinbuchstaben !"},
-                      {4, " Paßwort :  *******"}}});
+  ExpectPage(run, {.name = "6 password question",
+                   .exact = {{2, " Vergessen Sie nicht : Das Paßwort (kolibri) in Kleinbuchstaben !"},
+                             {4, " Paßwort :  *******"}}});
   EXPECT_EQ(run.Cursor(), std::make_pair(4, 13));
   EXPECT_TRUE(run.CursorVisible());
 }
@@ -347,44 +345,46 @@ TEST(Lektion5, TestScreensCompareEveryAnswerExactly) {
     SCOPED_TRACE(trace);
     CourseRun run("lektion5");
     ToTest(run);
-    for (int i = 0; i < 4; ++i) Enter(run, t.typed[i]);
+    for (int i = 0; i < 4; ++i) Answer(run, t.typed[i]);
     const auto verdict = [&](int i) { return t.right[i] ? kPraise[i] : kCorrection[i]; };
-    ExpectScreen(
-        run, {"first test screen",
-              {{1, kStarRow, kTest},
-               {2, " *                                       Test                                *", kTest},
-               {3, kStarRow, kTest},
-               {5, " Sie wollen den 40-Zeichen-pro-Zeile-Modus aktivieren : " + t.typed[0], kTest},
-               {7, verdict(0), kTest},
-               {9, " Wenn der Inhalt der Variable c% gleich die Summe von a% und b% ist dann soll", kTest},
-               {10, " das Programm zur Zeile 100 verzweigt werden : " + t.typed[1], kTest},
-               {12, verdict(1), kTest},
-               {14, " Die Tastatur soll abgefragt und das Ergebnis der Variablen x$ zugewiesen", kTest},
-               {15, " werden : " + t.typed[2], kTest},
-               {17, verdict(2), kTest},
-               {19, " Befehl um den Bilschirminhalt auszudrucken : " + t.typed[3], kTest},
-               {21, verdict(3), kTest},
-               // The one pause of the lesson with INPUT's "? ".
-               {24, Pause(35) + "? ", kTest}},
-              {},
-              kTest});
-    Enter(run);
-    Enter(run, t.typed[4]);
-    Enter(run, t.typed[5]);
-    ExpectScreen(
-        run, {"second test screen",
-              {{3, " Frage !  Was liefert die INKEY$-Funktion, wenn keine Taste gedrückt  wurde ?", kTest},
-               {5, " 1.  ein Leerzeichen", kTest},
-               {6, " 2.  einen Leerstring", kTest},
-               {7, " 3.  nichts", kTest},
-               {9, " Bitte geben Sie die Zahl ein, deren Antwort richtig ist ! " + t.typed[4], kTest},
-               {11, verdict(4), kTest},
-               {13, " Wenn ein Fehler auftritt soll das Programm zur Zeile 150 verzweigt werden :", kTest},
-               {14, " " + t.typed[5], kTest},
-               {15, verdict(5), kTest}},
-              {},
-              kTest,
-              {23}});
+    ExpectPage(run,
+               {.name = "first test screen",
+                .cleared = kTest,
+                .exact = {{1, kStarRow, kTest},
+                          {2, " *                                       Test                                *", kTest},
+                          {3, kStarRow, kTest},
+                          {5, " Sie wollen den 40-Zeichen-pro-Zeile-Modus aktivieren : " + t.typed[0], kTest},
+                          {7, verdict(0), kTest},
+                          {9, " Wenn der Inhalt der Variable c% gleich die Summe von a% und b% ist dann soll", kTest},
+                          {10, " das Programm zur Zeile 100 verzweigt werden : " + t.typed[1], kTest},
+                          {12, verdict(1), kTest},
+                          {14, " Die Tastatur soll abgefragt und das Ergebnis der Variablen x$ zugewiesen", kTest},
+                          {15, " werden : " + t.typed[2], kTest},
+                          {17, verdict(2), kTest},
+                          {19, " Befehl um den Bilschirminhalt auszudrucken : " + t.typed[3], kTest},
+                          {21, verdict(3), kTest},
+                          // The one pause of the lesson with INPUT's "? ".
+                          {24, Pause(35) + "? ", kTest}},
+                .prose = {},
+                .prose_rules = kLessonProseWithCompounds});
+    Answer(run);
+    Answer(run, t.typed[4]);
+    Answer(run, t.typed[5]);
+    ExpectPage(run,
+               {.name = "second test screen",
+                .cleared = kTest,
+                .exact = {{3, " Frage !  Was liefert die INKEY$-Funktion, wenn keine Taste gedrückt  wurde ?", kTest},
+                          {5, " 1.  ein Leerzeichen", kTest},
+                          {6, " 2.  einen Leerstring", kTest},
+                          {7, " 3.  nichts", kTest},
+                          {9, " Bitte geben Sie die Zahl ein, deren Antwort richtig ist ! " + t.typed[4], kTest},
+                          {11, verdict(4), kTest},
+                          {13, " Wenn ein Fehler auftritt soll das Programm zur Zeile 150 verzweigt werden :", kTest},
+                          {14, " " + t.typed[5], kTest},
+                          {15, verdict(5), kTest}},
+                .prose = {},
+                .checked_elsewhere = {23},
+                .prose_rules = kLessonProseWithCompounds});
     EXPECT_EQ(run.Row(23), Padded(Blanks(29) + "weiter mit -ENTER-"));
     EXPECT_EQ(run.Attribute(23, 29), kTest);
     EXPECT_EQ(run.Attribute(23, 30), kExplanation);
@@ -407,19 +407,16 @@ TEST(Lektion5, ClosingBoxEndsOnQOrHandsOverToLessonSix) {
     SCOPED_TRACE("answer \"" + answer + "\"");
     ProgramFolder programs;
     programs.Add("lektion5");
-    programs.AddFrom(TAVOLIN_TEST_HELPER_FOLDER, "lesson_stand_in", "lektion6");
-    RunOptions options;
-    options.program_folder = programs.path();
-    CourseRun run("lektion5", options);
+    AddStandIn(programs, "lektion6");
+    CourseRun run("lektion5", InFolder(programs));
     ToTest(run);
-    for (int i = 0; i < 4; ++i) Enter(run, "LCOPY");
-    Enter(run);
-    Enter(run, "2");
-    Enter(run, "ON ERROR GOTO 150");
-    Enter(run);
-    ExpectScreen(run,
-                 {"closing box",
-                  {{7, kClosingBox[0]}, {8, kClosingBox[1]}, {9, kClosingBox[2]}, {10, kClosingBox[3]}}});
+    for (int i = 0; i < 4; ++i) Answer(run, "LCOPY");
+    Answer(run);
+    Answer(run, "2");
+    Answer(run, "ON ERROR GOTO 150");
+    Answer(run);
+    ExpectPage(run, {.name = "closing box",
+                     .exact = {{7, kClosingBox[0]}, {8, kClosingBox[1]}, {9, kClosingBox[2]}, {10, kClosingBox[3]}}});
     EXPECT_EQ(run.Cursor(), std::make_pair(9, 66)) << "the prompt \" \" stands in column 65";
     run.TypeLine(answer);
     if (hands_over) {

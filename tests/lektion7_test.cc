@@ -11,18 +11,13 @@
 #include <regex>
 #include <set>
 
-#include "tests/driver/course_run.h"
-#include "tests/lesson_screen_check.h"
+#include "tests/screen_check.h"
 
 namespace tavolin {
 namespace {
 
 namespace fs = std::filesystem;
-using namespace lesson_screen;
-using testing::CourseRun;
-using testing::Key;
-using testing::ProgramFolder;
-using testing::RunOptions;
+using namespace testing::screen;
 
 // A fresh folder for the lesson to run in, removed afterwards.
 class TemporaryFolder {
@@ -110,16 +105,11 @@ RunOptions In(const fs::path& folder) {
   return options;
 }
 
-void Enter(CourseRun& run, std::string_view line = "") {
-  run.TypeLine(line);
-  ASSERT_TRUE(run.WaitForInput()) << run.Screen();
-}
-
 // From the start to the key wait before the listing.
 void ToKeyWait(CourseRun& run) {
   ASSERT_TRUE(run.WaitForInput());
-  Enter(run);
-  Enter(run);
+  Answer(run);
+  Answer(run);
 }
 
 // From the start to the first question of the test.
@@ -127,8 +117,8 @@ void ToTest(CourseRun& run) {
   ToKeyWait(run);
   run.Type("x");
   ASSERT_TRUE(run.WaitForInput());
-  Enter(run);
-  Enter(run);
+  Answer(run);
+  Answer(run);
 }
 
 // The free-space row: a blank, the number of bytes, " Bytes free".
@@ -155,75 +145,80 @@ TEST(Lektion7, ScreensOneToFourShowTheirRowsInTheirRoles) {
   FillWithNineEntries(folder);
   CourseRun run("lektion7", In(folder.path()));
   ASSERT_TRUE(run.WaitForInput());
-  ExpectScreen(run, {"1 KILL",
-                     {{1, kStarRow},
-                      {2, kTitleRow},
-                      {3, kStarRow},
-                      {10, " 10 KILL \"test.bas\"", kListing},
-                      {11, "             │"},
-                      {12, "             └ Name der zu löschenden Datei"},
-                      {16, " 10 datei$=\"readme.txt\"", kListing},
-                      {17, " 20 KILL datei$", kListing},
-                      {24, Pause(34)}},
-                     {{5, 4}, {14, 1}, {19, 1}}});
+  ExpectPage(run, {.name = "1 KILL",
+                   .exact = {{1, kStarRow},
+                             {2, kTitleRow},
+                             {3, kStarRow},
+                             {10, " 10 KILL \"test.bas\"", kListing},
+                             {11, "             │"},
+                             {12, "             └ Name der zu löschenden Datei"},
+                             {16, " 10 datei$=\"readme.txt\"", kListing},
+                             {17, " 20 KILL datei$", kListing},
+                             {24, Pause(34)}},
+                   .prose = {{5, 4}, {14, 1}, {19, 1}},
+                   .prose_rules = kLessonProseWithCompounds});
   EXPECT_NE(run.RowText(19).find("(*.*)"), std::string::npos) << run.RowText(19);
 
-  Enter(run);
-  ExpectScreen(run, {"2 NAME and SHELL",
-                     {{4, " 10 NAME \"test.bas\" TO \"versuch.bas\"", kListing},
-                      {5, "              │              │"},
-                      {6, "              │              └ Neuer Dateiname"},
-                      {7, "              └ Name der umzubenennenden Datei ( alter Dateiname )"},
-                      {17, " 10 SHELL \"tavolin\"", kListing},
-                      {18, "               │"},
-                      {19, "               └ Dateiname des aufzurufenden Programmes"},
-                      {24, Pause(37)}},
-                     {{2, 1}, {9, 3}, {13, 3}, {21, 2}}});
+  Answer(run);
+  ExpectPage(run, {.name = "2 NAME and SHELL",
+                   .exact = {{4, " 10 NAME \"test.bas\" TO \"versuch.bas\"", kListing},
+                             {5, "              │              │"},
+                             {6, "              │              └ Neuer Dateiname"},
+                             {7, "              └ Name der umzubenennenden Datei ( alter Dateiname )"},
+                             {17, " 10 SHELL \"tavolin\"", kListing},
+                             {18, "               │"},
+                             {19, "               └ Dateiname des aufzurufenden Programmes"},
+                             {24, Pause(37)}},
+                   .prose = {{2, 1}, {9, 3}, {13, 3}, {21, 2}},
+                   .prose_rules = kLessonProseWithCompounds});
   EXPECT_NE((run.RowText(9) + run.RowText(10) + run.RowText(11)).find("\"File already exists\""),
             std::string::npos);
 
-  Enter(run);
+  Answer(run);
   // The key wait: nothing of the listing yet, and no prompt.
-  ExpectScreen(run, {"3 FILES before the key",
-                     {{2, " FILES", kListing},
-                      {6, " FILES \"C:\\TAVOLIN\"", kListing},
-                      {7, "         │    │"},
-                      {8, "         │    └ Pfad-Name"},
-                      {9, "         └ Laufwerk"},
-                      {14, " 10 FILES", kListing}},
-                     {{3, 2}, {11, 2}, {16, 1}}});
+  ExpectPage(run, {.name = "3 FILES before the key",
+                   .exact = {{2, " FILES", kListing},
+                             {6, " FILES \"C:\\TAVOLIN\"", kListing},
+                             {7, "         │    │"},
+                             {8, "         │    └ Pfad-Name"},
+                             {9, "         └ Laufwerk"},
+                             {14, " 10 FILES", kListing}},
+                   .prose = {{3, 2}, {11, 2}, {16, 1}},
+                   .prose_rules = kLessonProseWithCompounds});
   EXPECT_EQ(run.Chain(), std::vector<std::string>{"lektion7"});
 
   run.Press(Key::Enter);
   ASSERT_TRUE(run.WaitForInput());
   const std::vector<std::string> listing = ListingRows(folder.path(), kNineEntryCells);
   ASSERT_EQ(listing.size(), 3u);
-  ExpectScreen(run, {"3 FILES with the listing",
-                     {{2, " FILES", kListing},
-                      {6, " FILES \"C:\\TAVOLIN\"", kListing},
-                      {7, "         │    │"},
-                      {8, "         │    └ Pfad-Name"},
-                      {9, "         └ Laufwerk"},
-                      {14, " 10 FILES", kListing},
-                      {19, listing[0]},
-                      {20, listing[1]},
-                      {21, listing[2]},
-                      {24, Pause(33)}},
-                     {{3, 2}, {11, 2}, {16, 1}},
-                     kExplanation,
-                     {22}});
+  ExpectPage(run, {.name = "3 FILES with the listing",
+                   .cleared = kExplanation,
+                   .exact = {{2, " FILES", kListing},
+                             {6, " FILES \"C:\\TAVOLIN\"", kListing},
+                             {7, "         │    │"},
+                             {8, "         │    └ Pfad-Name"},
+                             {9, "         └ Laufwerk"},
+                             {14, " 10 FILES", kListing},
+                             {19, listing[0]},
+                             {20, listing[1]},
+                             {21, listing[2]},
+                             {24, Pause(33)}},
+                   .prose = {{3, 2}, {11, 2}, {16, 1}},
+                   .checked_elsewhere = {22},
+                   .prose_rules = kLessonProseWithCompounds});
   ExpectFreeSpaceRow(run, 22, folder.path());
 
-  Enter(run);
-  ExpectScreen(run, {"4 MKDIR, CHDIR, RMDIR",
-                     {{5, " 10 MKDIR \"C:\\BASIC\\TAVOLIN\"", kListing},
-                      {7, " zum Anlegen eines Verzeichnisses"},
-                      {9, " 20 CHDIR \"C:\\BASIC\\TAVOLIN\"", kListing},
-                      {11, " zum Wechseln des Verzeichnisses"},
-                      {13, " 30 RMDIR \"C:\\BASIC\\TAVOLIN\"", kListing},
-                      {15, " zum Löschen eines Verzeichnisses"},
-                      {24, Blanks(15) + "drücken Sie -ENTER- für einen abschließenden Test", kTest}},
-                     {{2, 2}, {17, 3}}});
+  Answer(run);
+  ExpectPage(run, {.name = "4 MKDIR, CHDIR, RMDIR",
+                   .exact = {{5, " 10 MKDIR \"C:\\BASIC\\TAVOLIN\"", kListing},
+                             {7, " zum Anlegen eines Verzeichnisses"},
+                             {9, " 20 CHDIR \"C:\\BASIC\\TAVOLIN\"", kListing},
+                             {11, " zum Wechseln des Verzeichnisses"},
+                             {13, " 30 RMDIR \"C:\\BASIC\\TAVOLIN\"", kListing},
+                             {15, " zum Löschen eines Verzeichnisses"},
+                             {24, Blanks(15) + "drücken Sie -ENTER- für einen abschließenden Test", kTest}},
+                   .prose = {{2, 2}, {17, 3}},
+                   .prose_rules = kLessonProseWithCompounds});
 }
 
 struct ListingCase {
@@ -297,7 +292,7 @@ TEST(Lektion7, ListingShowsTheCurrentDirectoryInRowsOfFourEntries) {
         EXPECT_TRUE(code >= 32) << "row " << row << ", column " << column << ": code " << code;
       }
     }
-    Enter(run);
+    Answer(run);
     EXPECT_EQ(run.RowText(24), Blanks(15) + "drücken Sie -ENTER- für einen abschließenden Test")
         << "the lesson goes on after the listing";
   }
@@ -326,7 +321,7 @@ TEST(Lektion7, LongListingScrollsThePage) {
   ExpectFreeSpaceRow(run, 22, folder.path());
   EXPECT_EQ(run.RowText(23), "");
   EXPECT_EQ(run.Row(24), Padded(Pause(33)));
-  Enter(run);
+  Answer(run);
   EXPECT_EQ(run.RowText(5), " 10 MKDIR \"C:\\BASIC\\TAVOLIN\"");
 }
 
@@ -354,7 +349,7 @@ TEST(Lektion7, KeyBeforeTheListingIsNeitherShownNorTypedIntoThePause) {
     EXPECT_EQ(run.Row(22), Padded(Pause(33))) << "nothing typed into the pause";
     EXPECT_EQ(run.Cursor(), std::make_pair(22, 52));
     EXPECT_EQ(run.Screen().find(" k\n"), std::string::npos);
-    Enter(run);
+    Answer(run);
     EXPECT_EQ(run.RowText(5), " 10 MKDIR \"C:\\BASIC\\TAVOLIN\"") << "Enter alone left the pause";
   }
 }
@@ -397,31 +392,32 @@ TEST(Lektion7, TestComparesEveryAnswerExactlyAndCarriesNothingOut) {
     const std::set<std::string> before = folder.Names();
     CourseRun run("lektion7", In(folder.path()));
     ToTest(run);
-    for (const std::string& answer : t.answers) Enter(run, answer);
+    for (const std::string& answer : t.answers) Answer(run, answer);
     const auto verdict = [&](int i) {
       if (!t.right[i]) return kCorrections[i];
       return i < 3 ? kPraise1To3 : kPraise4;
     };
-    ExpectScreen(
+    ExpectPage(
         run,
-        {"test",
-         {{1, kStarRow, kTest},
-          {2, " *                                     Test                                  *", kTest},
-          {3, kStarRow, kTest},
-          {5, " Befehl um alle Dateien des aktuelles Verzeichnisses aufzulisten : " + t.answers[0], kTest},
-          {7, verdict(0), kTest},
-          {9, " Sie wollen die Datei <tavolin> ausführen : " + t.answers[1], kTest},
-          {11, verdict(1), kTest},
-          {13, " Sie wollen die Datei <info.txt> löschen : " + t.answers[2], kTest},
-          {15, verdict(2), kTest},
-          {17, " Sie wollen auf Laufwerk C: das Verzeichnis <TAVOLIN> erstellen :", kTest},
-          {18, " " + t.answers[3], kTest},
-          {19, verdict(3), kTest},
-          {24, Pause(30)}},
-         {},
-         kTest});
+        {.name = "test",
+         .cleared = kTest,
+         .exact = {{1, kStarRow, kTest},
+                   {2, " *                                     Test                                  *", kTest},
+                   {3, kStarRow, kTest},
+                   {5, " Befehl um alle Dateien des aktuelles Verzeichnisses aufzulisten : " + t.answers[0], kTest},
+                   {7, verdict(0), kTest},
+                   {9, " Sie wollen die Datei <tavolin> ausführen : " + t.answers[1], kTest},
+                   {11, verdict(1), kTest},
+                   {13, " Sie wollen die Datei <info.txt> löschen : " + t.answers[2], kTest},
+                   {15, verdict(2), kTest},
+                   {17, " Sie wollen auf Laufwerk C: das Verzeichnis <TAVOLIN> erstellen :", kTest},
+                   {18, " " + t.answers[3], kTest},
+                   {19, verdict(3), kTest},
+                   {24, Pause(30)}},
+         .prose = {},
+         .prose_rules = kLessonProseWithCompounds});
     EXPECT_EQ(folder.Names(), before) << "the answers are compared, never carried out";
-    Enter(run);
+    Answer(run);
     EXPECT_EQ(folder.Names(), before);
   }
 }
@@ -447,16 +443,16 @@ TEST(Lektion7, ClosingBoxEndsOnQOrHandsOverToLessonEight) {
     TemporaryFolder folder;
     ProgramFolder programs;
     programs.Add("lektion7");
-    programs.AddFrom(TAVOLIN_TEST_HELPER_FOLDER, "lesson_stand_in", "lektion8");
+    AddStandIn(programs, "lektion8");
     RunOptions options = In(folder.path());
     options.program_folder = programs.path();
     CourseRun run("lektion7", options);
     ToTest(run);
-    for (int i = 0; i < 4; ++i) Enter(run, "FILES");
-    Enter(run);
-    ExpectScreen(run,
-                 {"closing box",
-                  {{10, kClosingBox[0]}, {11, kClosingBox[1]}, {12, kClosingBox[2]}, {13, kClosingBox[3]}}});
+    for (int i = 0; i < 4; ++i) Answer(run, "FILES");
+    Answer(run);
+    ExpectPage(run,
+               {.name = "closing box",
+                .exact = {{10, kClosingBox[0]}, {11, kClosingBox[1]}, {12, kClosingBox[2]}, {13, kClosingBox[3]}}});
     EXPECT_EQ(run.Cursor(), std::make_pair(12, 48)) << "the prompt \" \" stands in column 47";
     run.Type(c.answer);
     ASSERT_TRUE(run.WaitForInput());

@@ -54,6 +54,9 @@ struct ProseRules {
 inline constexpr ProseRules kMenuProse = {78, SplitWord::InTheBlock};
 // The lessons' prose: a blank and at most 78 characters.
 inline constexpr ProseRules kLessonProse = {79, SplitWord::InTheBlockWithASmallLetter};
+// The prose of lessons whose rows may end at the hyphen of a compound, the
+// next row going on with a capital ("80-Zeichen-" / "Modus").
+inline constexpr ProseRules kLessonProseWithCompounds = {79, SplitWord::InTheBlock};
 
 struct ExactRow {
   int row;
