@@ -19,7 +19,6 @@ constexpr std::uint8_t L = kListing;
 constexpr std::uint8_t T = kTest;
 
 const std::string kQ = "\"";
-const std::string kTestPrompt = "Drücken Sie -ENTER- für einen abschließenden Test";
 
 // --- the pages -------------------------------------------------------------------
 

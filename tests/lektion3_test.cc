@@ -15,8 +15,6 @@ namespace {
 
 using namespace testing::screen;
 
-constexpr std::string_view kTestPrompt = "Drücken Sie -ENTER- für einen abschließenden Test";
-
 // The faulty listing of the quiz, as the test page and the solution show it.
 const std::vector<std::string> kFaultyListing = {
     " 10 REM ----------- Programm für den Test von Lektion 3 -----------",

@@ -15,7 +15,7 @@ namespace {
 
 using namespace testing::screen;
 
-constexpr std::string_view kTestPrompt = "Drücken Sie -ENTER- für einen abschließenden Test ";
+constexpr std::string_view kTestPromptAndBlank = "Drücken Sie -ENTER- für einen abschließenden Test ";
 constexpr std::string_view kPressAKey = " Drücken Sie bitte eine beliebige Taste !";
 
 Page ArithmeticPage() {
@@ -171,9 +171,9 @@ Page KeyCodePage(std::string_view reply) {
                   {12, 1}};
   if (!reply.empty()) {
     page.exact.push_back({12, std::string(reply)});
-    page.exact.push_back(PauseRow(23, 12, kTestPrompt, kTest));
+    page.exact.push_back(PauseRow(23, 12, kTestPromptAndBlank, kTest));
     page.prose.push_back({14, 8});
-    page.cursor = AfterPause(23, 12, kTestPrompt);
+    page.cursor = AfterPause(23, 12, kTestPromptAndBlank);
   }
   return page;
 }

@@ -20,8 +20,6 @@ constexpr std::uint8_t E = kExplanation;
 constexpr std::uint8_t L = kListing;
 constexpr std::uint8_t T = kTest;
 
-const std::string kTestPrompt = "Drücken Sie -ENTER- für einen abschließenden Test";
-
 class LessonSkeletonTest : public ProgramFolderTest {
  protected:
   LessonSkeletonTest() {

@@ -122,6 +122,9 @@ inline const std::string kStarRow = " " + std::string(77, '*');
 
 inline constexpr std::string_view kPausePrompt = "weiter mit -ENTER-";
 
+// The prompt of the pause before a lesson's test.
+inline const std::string kTestPrompt = "Drücken Sie -ENTER- für einen abschließenden Test";
+
 // A pause prompt after `blanks` blanks.
 inline std::string Pause(int blanks) { return Blanks(blanks) + std::string(kPausePrompt); }
 
