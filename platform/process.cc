@@ -68,6 +68,20 @@ std::optional<std::string> ProgramInFolder(std::string_view folder, std::string_
   return path;
 }
 
+std::optional<std::string> FindOnSearchPath(std::string_view name, std::string_view search_path) {
+  std::size_t start = 0;
+  while (start <= search_path.size()) {
+    auto end = search_path.find(':', start);
+    if (end == std::string_view::npos) end = search_path.size();
+    const std::string_view folder = search_path.substr(start, end - start);
+    if (!folder.empty() && folder.front() == '/') {
+      if (auto found = ProgramInFolder(folder, name)) return found;
+    }
+    start = end + 1;
+  }
+  return std::nullopt;
+}
+
 StartResult RunChild(const std::string& program, const std::vector<std::string>& arguments,
                      const std::string& search_path,
                      const std::function<void(std::string_view)>& on_output) {

@@ -1,6 +1,7 @@
 #include "runtime/program_launcher.h"
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,12 +31,22 @@ class OutputRelay {
   }
 
  private:
+  // Line by line, as PRINT of each line: a buffer-style program starts a new
+  // row only for a line that does not fit, never for a piece of output that
+  // merely holds several lines.
   void Show(std::string_view utf8) {
-    std::string text;
+    std::string line;
     for (const char c : utf8) {
-      if (c != '\r') text += c;
+      if (c == '\r') continue;
+      if (c != '\n') {
+        line += c;
+        continue;
+      }
+      console_.Print(platform::Utf8ToCp437(line));
+      console_.NewLine();
+      line.clear();
     }
-    console_.Print(platform::Utf8ToCp437(text));
+    if (!line.empty()) console_.Print(platform::Utf8ToCp437(line));
   }
   TextConsole& console_;
   std::string pending_;
@@ -53,23 +64,31 @@ void ProgramLauncher::Shell(std::string_view name) {
   // first. Everything else (another interpreter chosen with COMSPEC, names
   // found along the search path, missing programs and the interpreter's
   // message for them) goes through the interpreter.
-  std::string program;
-  std::vector<std::string> arguments;
-  auto interpreter = platform::EnvironmentValueIgnoringCase("COMSPEC");
-  const auto sibling = platform::ProgramInFolder(course_folder, name);
-  if (!interpreter && sibling) {
-    program = *sibling;
-  } else {
-    program = interpreter && !interpreter->empty() ? *interpreter : kDefaultInterpreter;
-    if (!name.empty()) arguments = {"-c", std::string(name)};
+  const auto interpreter = platform::EnvironmentValueIgnoringCase("COMSPEC");
+  const auto sibling = interpreter ? std::nullopt : platform::ProgramInFolder(course_folder, name);
+  // COMSPEC names the interpreter by its path; a bare name ("sh") is looked
+  // for along the search path like any program, never in the current
+  // directory. One that is not found cannot be started.
+  std::string program = interpreter && !interpreter->empty() ? *interpreter : kDefaultInterpreter;
+  if (program.find('/') == std::string::npos) {
+    program = platform::FindOnSearchPath(program, search_path).value_or(std::string());
   }
+  std::vector<std::string> arguments;
+  if (!name.empty()) arguments = {"-c", std::string(name)};
 
   auto& machine = console_.machine();
   const int place = console_.program_place();
   machine.SetProgramState(place, platform::ProgramState::WaitingForChild);
   OutputRelay relay(console_);
-  const auto result = platform::RunChild(program, arguments, search_path,
-                                         [&](std::string_view bytes) { relay.Take(bytes); });
+  const auto relay_output = [&](std::string_view bytes) { relay.Take(bytes); };
+  auto result = platform::StartResult::NotStarted;
+  // A sibling the system cannot start by itself (a script without a #! line,
+  // or one whose #! interpreter is missing) goes to the interpreter, which
+  // runs it or reports it in its own words, as it would have done anyway.
+  if (sibling) result = platform::RunChild(*sibling, {}, search_path, relay_output);
+  if (result == platform::StartResult::NotStarted && !program.empty()) {
+    result = platform::RunChild(program, arguments, search_path, relay_output);
+  }
   relay.Finish();
   // A child that died without leaving the chain is taken off it here.
   if (place >= 0) machine.TruncatePrograms(place + 1);

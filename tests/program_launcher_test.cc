@@ -157,6 +157,68 @@ TEST_F(LauncherTest, ProgramsAreNotLookedForInTheCurrentDirectory) {
   EXPECT_NE(run.RowText(2).find("stray: not found"), std::string::npos) << run.Screen();
 }
 
+// A program in the course's own folder starts directly, without the
+// interpreter; where the system cannot start it that way, the interpreter
+// does what it always does with it.
+TEST_F(LauncherTest, ACourseFolderProgramTheSystemCannotStartGoesThroughTheInterpreter) {
+  struct Case {
+    const char* name;
+    const char* file;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"a script without #! line", "echo NO INTERPRETER LINE\n", "NO INTERPRETER LINE"},
+      {"a script naming a missing interpreter", "#!/nonexistent/sh\necho NEVER\n", "stand: not found"},
+  };
+  for (const auto& c : cases) {
+    const std::string script = folder_.path() + "/stand";
+    {
+      std::ofstream out(script, std::ios::trunc);
+      out << c.file;
+    }
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    CourseRun run("parent", Options({{"PROBE_CHILD", "stand"}}));
+    ASSERT_TRUE(run.WaitForInput()) << c.name;
+    EXPECT_NE(run.RowText(2).find(c.shown), std::string::npos) << c.name << "\n" << run.Screen();
+    EXPECT_EQ(run.RowText(3), "BACK>") << c.name << "\n" << run.Screen();
+  }
+}
+
+// COMSPEC=sh names the interpreter by name only: it is looked for along the
+// search path, as every program is, not in the current directory.
+TEST_F(LauncherTest, AnInterpreterNamedWithoutAFolderIsNotTakenFromTheCurrentDirectory) {
+  const std::string cwd = folder_.path() + "/work";
+  std::filesystem::create_directory(cwd);
+  {
+    std::ofstream script(cwd + "/sh");
+    script << "#!/bin/sh\necho STRAY SHELL\n";
+  }
+  std::filesystem::permissions(cwd + "/sh", std::filesystem::perms::owner_all);
+  RunOptions options = Options({{"COMSPEC", "sh"}, {"PATH", "/usr/bin:/bin"}});
+  options.working_directory = cwd;
+  CourseRun run("parent", options);
+  ASSERT_TRUE(run.WaitForInput());
+  EXPECT_EQ(run.Screen().find("STRAY SHELL"), std::string::npos) << run.Screen();
+  EXPECT_EQ(run.RowText(5), "CHILD SCREENBACK>") << run.Screen();
+}
+
+// The interpreter's output is shown line by line: a program of the buffer
+// style starts no empty row for a piece of output that holds several lines.
+TEST_F(LauncherTest, TheInterpretersOutputIsWrittenLineByLineInEveryStyle) {
+  const std::string first(50, 'a'), second(50, 'b');
+  folder_.AddScript("talker", "printf '" + first + "\\n" + second + "\\n'");
+  for (const char* buffer : {"0", "1"}) {
+    std::vector<std::pair<std::string, std::string>> environment = {
+        {"COMSPEC", folder_.path() + "/talker"}};
+    if (buffer == std::string_view("1")) environment.emplace_back("PROBE_BUFFER", "1");
+    CourseRun run("parent", Options(environment));
+    ASSERT_TRUE(run.WaitForInput());
+    EXPECT_EQ(run.RowText(2), first) << run.Screen();
+    EXPECT_EQ(run.RowText(3), second) << run.Screen();
+    EXPECT_EQ(run.RowText(4), "BACK>") << run.Screen();
+  }
+}
+
 TEST(SearchPath, CourseFolderFirstThenOnlyAbsoluteEntries) {
   EXPECT_EQ(platform::SearchPathForChild("/course", "/usr/bin:.::bin:/course:/bin"), "/course:/usr/bin:/bin");
   EXPECT_EQ(platform::SearchPathForChild("/course", ""), "/course");
