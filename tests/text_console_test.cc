@@ -329,6 +329,42 @@ TEST_F(ConsoleTest, ScreenRowShowsTheCursorShapeOfTheModeAndRestoresTheOneFound)
   EXPECT_EQ(m->video.cursor_visibility, platform::CursorVisibility::Hidden);
 }
 
+// Seen from outside while the program waits: the screen-row editor shows
+// the underline, in insert mode the lower half block; the buffer editor
+// knows no insert mode. After the input the mark found before it returns.
+TEST(ConsoleCursorMark, TheEditorShowsTheShapeOfItsModeWhileItWaits) {
+  testing::ProgramFolder folder;
+  folder.AddFrom(TAVOLIN_TEST_HELPER_FOLDER, "probe", "chain4");  // prints a line, then "last> "
+  struct Case {
+    const char* style;
+    platform::CursorShape after_insert;
+  };
+  const Case cases[] = {{"screen row", platform::CursorShape::HalfBlock},
+                        {"buffer", platform::CursorShape::Underline}};
+  for (const auto& c : cases) {
+    testing::RunOptions options;
+    options.program_folder = folder.path();
+    if (c.after_insert == platform::CursorShape::Underline) options.environment = {{"PROBE_BUFFER", "1"}};
+    testing::CourseRun run("chain4", options);
+    ASSERT_TRUE(run.WaitForInput()) << c.style;
+    EXPECT_TRUE(run.CursorVisible()) << c.style;
+    EXPECT_EQ(run.CursorShape(), platform::CursorShape::Underline) << c.style;
+    EXPECT_EQ(run.Cursor(), std::make_pair(2, 7)) << c.style;
+    run.Press(Key::Insert);
+    ASSERT_TRUE(run.WaitForInput()) << c.style;
+    EXPECT_TRUE(run.CursorVisible()) << c.style;
+    EXPECT_EQ(run.CursorShape(), c.after_insert) << c.style;
+    run.Press(Key::Insert);
+    ASSERT_TRUE(run.WaitForInput()) << c.style;
+    EXPECT_EQ(run.CursorShape(), platform::CursorShape::Underline) << c.style;
+    run.Press(Key::Enter);
+    ASSERT_TRUE(run.WaitForEnd()) << c.style;
+    // The fresh machine's mark: hidden, the usual shape.
+    EXPECT_FALSE(run.CursorVisible()) << c.style;
+    EXPECT_EQ(run.CursorShape(), platform::CursorShape::Underline) << c.style;
+  }
+}
+
 TEST_F(ConsoleTest, BufferAnswersAreExactlyAsTyped) {
   struct Case {
     const char* name;
