@@ -16,6 +16,9 @@
 // course screen through the console. A course program that lies in the
 // course's own folder is started directly, without the interpreter, unless
 // COMSPEC names one: the same program runs the same way, in half the time.
+// One the system cannot start by itself (a script without a #! line) goes
+// to the interpreter after all. A COMSPEC without a folder ("sh") is looked
+// for along the search path too.
 #pragma once
 
 #include <array>
