@@ -52,7 +52,10 @@ std::string FilesEntry(std::string_view file_system_name, platform::EntryKind ki
 }
 
 std::string FreeSpaceRow(std::optional<std::uint64_t> free_bytes) {
-  return " " + std::to_string(free_bytes.value_or(0)) + " Bytes free";
+  std::string row = " ";  // appended piece by piece: GCC 12 warns falsely on " " + string
+  row += std::to_string(free_bytes.value_or(0));
+  row += " Bytes free";
+  return row;
 }
 
 void Files(TextConsole& console) {
