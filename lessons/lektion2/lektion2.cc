@@ -431,7 +431,4 @@ LessonScript Lektion2() {
 }  // namespace
 }  // namespace tavolin::lessons
 
-int main() {
-  return tavolin::RunCourseProgram(tavolin::programs::kLessons[1], tavolin::LineEditStyle::Buffer,
-                                   [](tavolin::Course& course) { tavolin::lessons::Lektion2().Run(course); });
-}
+int main() { return tavolin::lessons::RunLessonProgram(tavolin::lessons::Lektion2()); }

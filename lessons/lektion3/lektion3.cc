@@ -277,7 +277,4 @@ LessonScript Lektion3() {
 }  // namespace
 }  // namespace tavolin::lessons
 
-int main() {
-  return tavolin::RunCourseProgram(tavolin::programs::kLessons[2], tavolin::LineEditStyle::Buffer,
-                                   [](tavolin::Course& course) { tavolin::lessons::Lektion3().Run(course); });
-}
+int main() { return tavolin::lessons::RunLessonProgram(tavolin::lessons::Lektion3()); }

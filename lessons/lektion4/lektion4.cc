@@ -398,7 +398,4 @@ LessonScript Lektion4() {
 }  // namespace
 }  // namespace tavolin::lessons
 
-int main() {
-  return tavolin::RunCourseProgram(tavolin::programs::kLessons[3], tavolin::LineEditStyle::Buffer,
-                                   [](tavolin::Course& course) { tavolin::lessons::Lektion4().Run(course); });
-}
+int main() { return tavolin::lessons::RunLessonProgram(tavolin::lessons::Lektion4()); }

@@ -344,11 +344,7 @@ LessonScript Lesson5() {
   return script;
 }
 
-void Body(Course& course) { Lesson5().Run(course); }
-
 }  // namespace
 }  // namespace tavolin::lessons
 
-int main() {
-  return tavolin::RunCourseProgram("lektion5", tavolin::LineEditStyle::Buffer, tavolin::lessons::Body);
-}
+int main() { return tavolin::lessons::RunLessonProgram(tavolin::lessons::Lesson5()); }

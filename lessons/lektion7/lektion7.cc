@@ -195,11 +195,7 @@ LessonScript Lesson7() {
   return script;
 }
 
-void Body(Course& course) { Lesson7().Run(course); }
-
 }  // namespace
 }  // namespace tavolin::lessons
 
-int main() {
-  return tavolin::RunCourseProgram("lektion7", tavolin::LineEditStyle::Buffer, tavolin::lessons::Body);
-}
+int main() { return tavolin::lessons::RunLessonProgram(tavolin::lessons::Lesson7()); }

@@ -244,4 +244,9 @@ void LessonScript::Run(Course& course) const {
   if (closing_box) ClosingBox(course, *closing_box, next_program);
 }
 
+int RunLessonProgram(const LessonScript& script, LineEditStyle style) {
+  return RunCourseProgram(programs::kLessons.at(static_cast<std::size_t>(script.number - 1)), style,
+                          [&script](Course& course) { script.Run(course); });
+}
+
 }  // namespace tavolin::lessons

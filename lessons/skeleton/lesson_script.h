@@ -186,4 +186,8 @@ struct LessonScript {
   static void Play(Course& course, const Page& page);
 };
 
+// A lesson program: `script` run as the course program lektionN, N its
+// number, with the lesson's line editor (lessons 2 to 7 edit in a buffer).
+int RunLessonProgram(const LessonScript& script, LineEditStyle style = LineEditStyle::Buffer);
+
 }  // namespace tavolin::lessons
