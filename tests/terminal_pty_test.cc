@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
+#include <utmp.h>
 
 #include <gtest/gtest.h>
 
@@ -85,8 +86,15 @@ class PtyRun {
     struct winsize size {};
     size.ws_row = static_cast<unsigned short>(rows);
     size.ws_col = static_cast<unsigned short>(columns);
-    pid_ = forkpty(&master_, nullptr, nullptr, &size);
+    // The modes are taken before the program can change them: read after
+    // forkpty, a program quick to start would already have set raw mode.
+    int slave = -1;
+    if (openpty(&master_, &slave, nullptr, nullptr, &size) != 0) return;
+    tcgetattr(slave, &initial_modes_);
+    pid_ = fork();
     if (pid_ == 0) {
+      close(master_);
+      if (login_tty(slave) != 0) _exit(127);
       setenv("TAVOLIN_DISPLAY", "terminal", 1);
       setenv("TERM", "xterm-256color", 1);
       setenv("COLORTERM", "truecolor", 1);
@@ -98,7 +106,7 @@ class PtyRun {
       execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
       _exit(127);
     }
-    tcgetattr(master_, &initial_modes_);
+    close(slave);
   }
   ~PtyRun() {
     if (pid_ > 0 && !ended_) {
