@@ -7,25 +7,24 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <optional>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/cp437.h"
 #include "tests/exam_session.h"
+#include "tests/file_wait.h"
 
 namespace tavolin::exam_testing {
 namespace {
 
 using testing::ProgramFolder;
+using testing::ReadFile;
 using testing::RunOptions;
+using testing::WaitForFile;
 
 std::string Number(int value) { return " " + std::to_string(value) + " "; }
 
@@ -58,24 +57,6 @@ std::vector<std::string> CertificateLines(int points, const std::string& grade_w
   lines.push_back("");
   lines.push_back("");
   return lines;
-}
-
-std::optional<std::string> ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// A stand-in spooler runs on its own, detached from the exam.
-std::optional<std::string> WaitForFile(const std::string& path) {
-  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (std::chrono::steady_clock::now() < give_up) {
-    if (auto text = ReadFile(path)) return text;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return std::nullopt;
 }
 
 // Splits printer bytes at CR LF.

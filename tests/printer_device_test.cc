@@ -10,21 +10,22 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 
 #include "platform/cp437.h"
+#include "tests/file_wait.h"
 
 namespace tavolin::platform {
 namespace {
 
 using namespace literals;
+using testing::ReadFile;
+using testing::WaitForFile;
 
 // Sets an environment variable for the life of the object.
 class ScopedVariable {
@@ -63,24 +64,6 @@ class TempFolder {
  private:
   std::string path_;
 };
-
-std::optional<std::string> ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// The stand-in spooler runs detached from the job: wait for what it leaves.
-std::optional<std::string> WaitForFile(const std::string& path) {
-  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (std::chrono::steady_clock::now() < give_up) {
-    if (auto text = ReadFile(path)) return text;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return std::nullopt;
-}
 
 void WriteScript(const std::string& path, const std::string& body) {
   std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
