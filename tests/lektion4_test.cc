@@ -248,15 +248,19 @@ TEST(Lektion4, InitialsAreTheFirstLettersOfTheTypedNames) {
 TEST(Lektion4, CodeDemonstrationShowsTheCharacterOfTheTypedCode) {
   const std::string no_character =
       " Zu diesem Wert gibt es kein Zeichen : der ASCII-Code geht von 0 bis 255.";
+  // Codes 0 and 255 look like a blank: the cell itself tells whether the
+  // character was written (32: nothing was, the cleared cell).
+  constexpr int kNotChecked = -1;
   struct Case {
     std::string typed;
     std::string shown;
+    int first_cell = kNotChecked;
   };
   const std::vector<Case> cases = {
       {"65", "A"},        {"65.4", "A"},    {"64.6", "A"},        {"  97", "a"},
-      {"232", "Φ"},       {"255", ""},      {"0", ""},            {"A", ""},
-      {"", ""},           {"2", "☻"},       {"&H41", "A"},        {"-0.4", ""},
-      {"13", ""},         {"12", ""},       {"256", no_character}, {"255.5", no_character},
+      {"232", "Φ"},       {"255", "", 255}, {"0", "", 0},         {"A", "", 0},
+      {"", "", 0},        {"2", "☻"},       {"&H41", "A"},        {"-0.4", "", 0},
+      {"13", "", 32},     {"12", "", 32},   {"256", no_character}, {"255.5", no_character},
       {"-1", no_character}, {"-0.6", no_character}, {"99999", no_character}, {"1E39", no_character},
   };
   for (const Case& c : cases) {
@@ -265,6 +269,10 @@ TEST(Lektion4, CodeDemonstrationShowsTheCharacterOfTheTypedCode) {
     TakeToPage(run, 7);
     Answer(run, c.typed);
     ExpectPage(run, CodePage(c.typed, c.shown));
+    if (c.first_cell != kNotChecked) {
+      EXPECT_EQ(run.Character(9, 1), c.first_cell);
+      EXPECT_EQ(run.Character(9, 2), ' ');
+    }
     Answer(run, "");
     EXPECT_EQ(run.RowText(3), " 20 x$=INKEY$ : IF x$=\"\" then goto 20");
   }
