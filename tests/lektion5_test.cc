@@ -260,14 +260,14 @@ TEST(Lektion5, PasswordLoopReadsSevenKeysWithoutEchoUntilKolibri) {
       {"an arrow key adds nothing", {std::string("kol"), Key::Up, Key::Left, std::string("ibri")}, true},
       {"right", {std::string("kolibri")}, true},
   };
-  CourseRun run("lektion5");
-  ToPassword(run);
-  ExpectPasswordQuestion(run);
-  // Every wrong attempt redraws the question; the last two attempts each
-  // need a run of their own, as the right one leaves the loop.
+  // A wrong attempt redraws the question and takes exactly seven keys: the
+  // password typed right after it is accepted.
   for (const PasswordAttempt& attempt : attempts) {
     if (attempt.right) continue;
     SCOPED_TRACE(attempt.name);
+    CourseRun run("lektion5");
+    ToPassword(run);
+    ExpectPasswordQuestion(run);
     for (const auto& key : attempt.keys) {
       if (const auto* text = std::get_if<std::string>(&key)) {
         run.Type(*text);
@@ -277,6 +277,8 @@ TEST(Lektion5, PasswordLoopReadsSevenKeysWithoutEchoUntilKolibri) {
     }
     ASSERT_TRUE(run.WaitForInput());
     ExpectPasswordQuestion(run);
+    TypeAndWait(run, "kolibri");
+    EXPECT_EQ(run.RowText(4), " Paßwort :   RICHTIG !!!");
   }
   for (const PasswordAttempt& attempt : attempts) {
     if (!attempt.right) continue;
