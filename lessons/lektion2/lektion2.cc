@@ -13,10 +13,6 @@
 namespace tavolin::lessons {
 namespace {
 
-constexpr TextRole kText = TextRole::Explanation;
-constexpr TextRole kListing = TextRole::Listing;
-constexpr TextRole kTest = TextRole::Test;
-
 constexpr std::string_view kTitleRow =
     " *                       LEKTION 2 - grundlegende Befehle                    * ";
 

@@ -14,9 +14,6 @@
 namespace tavolin::lessons {
 namespace {
 
-constexpr TextRole kText = TextRole::Explanation;
-constexpr TextRole kListing = TextRole::Listing;
-
 constexpr std::string_view kTitleRow =
     " *                                     Funktionen                            *";
 

@@ -13,16 +13,14 @@
 namespace tavolin::lessons {
 namespace {
 
-constexpr auto kExplanation = TextRole::Explanation;
-constexpr auto kListing = TextRole::Listing;
 constexpr auto Q = QuoteChar;
 
 // The password of the INPUT$ example, seven lower-case letters.
 constexpr std::string_view kPassword = "kolibri";
 
-Item Explain(std::string_view text) { return Row(kExplanation, text); }
+Item Explain(std::string_view text) { return Row(kText, text); }
 Item List(std::string_view text) { return Row(kListing, text); }
-Item Text(std::initializer_list<std::string_view> rows) { return Prose(kExplanation, rows); }
+Item Text(std::initializer_list<std::string_view> rows) { return Prose(kText, rows); }
 
 void PrintRow(TextConsole& con, std::string_view text) {
   con.Print(text);
@@ -63,7 +61,7 @@ std::string InputCharacters(TextConsole& con, std::size_t count) {
 void PasswordLoop(Course& course) {
   TextConsole& con = course.console;
   for (;;) {
-    SetRole(con, kExplanation);
+    SetRole(con, kText);
     con.Cls();
     con.NewLine();
     PrintRow(con, " Vergessen Sie nicht : Das Paßwort (kolibri) in Kleinbuchstaben !"_cp);
@@ -79,65 +77,65 @@ Page Screen1() {
   return {
       Text({" In dieser Lektion lernen Sie viele wichtige Befehle kennen. Zuerst folgen"_cp,
             " einige Befehle, mit denen die Ausgabe auf dem Bildschirm gesteuert wird."_cp}),
-      Empty(kExplanation),
+      Empty(kText),
       List(" WIDTH"_cp),
       Text({" Der Befehl WIDTH legt fest, wie viele Zeichen in einer Bildschirmzeile"_cp,
             " dargestellt werden. Möglich sind 40 oder 80 Zeichen pro Zeile. Nach dem"_cp,
             " Einschalten befindet sich der Computer immer im 80-Zeichen-"_cp, " Modus.  :"_cp}),
-      Empty(kExplanation),
+      Empty(kText),
       List(" WIDTH 40"_cp),
       Text({" Die Zeichen werden nun doppelt so breit auf dem Bildschirm dargestellt."_cp}),
-      Empty(kExplanation),
+      Empty(kText),
       List(" WIDTH 80"_cp),
       Text({" Damit schalten Sie wieder in den normalen 80-Zeichen-Modus zurück."_cp}),
-      Empty(kExplanation),
+      Empty(kText),
       Text({" Der WIDTH-Befehl kennt noch weitere Formen mit einer anderen Schreibweise."_cp,
             " Sie werden in der Praxis selten gebraucht und in diesem Kurs deshalb nicht"_cp,
             " behandelt."_cp}),
-      Empty(kExplanation),
+      Empty(kText),
       Pause(35),
   };
 }
 
 Page Screen2() {
   return {
-      Empty(kExplanation),
+      Empty(kText),
       List(" VIEW PRINT"_cp),
-      Prose(kExplanation,
+      Prose(kText,
             {" Mit VIEW PRINT kann man den Bereich des Bildschirms, der für die Ausgabe"_cp,
              " benutzt wird, zeilenweise einschränken. So kann man Texte wie Überschriften"_cp,
              Cat(" z.B. am oberen Bildschirmrand "_cp, Q, " stehenlassen "_cp, Q, ". Die Einschrän-"_cp),
              " kung wird mit der folgenden Schreibweise festgelegt, die den Bildschirm neu"_cp,
              " definiert :"_cp}),
-      Empty(kExplanation),
+      Empty(kText),
       List(" 10 VIEW PRINT 4 TO 21"_cp),
       Explain("               │     │"_cp),
       Explain("               │     └ ab Zeile 21 kann der Bildschirm nicht mehr verwendet"_cp),
       Explain("               │       werden."_cp),
       Explain("               └ bis Zeile 4 ist der Bildschirm gesperrt"_cp),
-      Empty(kExplanation),
+      Empty(kText),
       Text({" Die Zeile 5 ist jetzt die erste Zeile des Bildschirms. Die Zeilen 1 bis 4"_cp,
             " und 21 bis 24 sind gesperrt und werden von keiner Ausgabe mehr berührt."_cp}),
-      Empty(kExplanation),
+      Empty(kText),
       Text({" Schreibt man VIEW PRINT ohne Zeilenangaben, so steht wieder der ganze Bild-"_cp,
             " schirm mit allen 24 Zeilen zur Verfügung."_cp,
             " Texte, die vorher in den gesperrten Zeilen ausgegeben wurden, bleiben dort"_cp,
             " so lange sichtbar, bis der nächste VIEW PRINT-Befehl den ganzen Bildschirm"_cp,
             " wieder freigibt."_cp}),
-      Empty(kExplanation),
+      Empty(kText),
       Pause(37),
   };
 }
 
 Page Screen3() {
   return {
-      Empty(kExplanation),
+      Empty(kText),
       List(" IF THEN"_cp),
-      Prose(kExplanation,
+      Prose(kText,
             {" Der IF THEN-Befehl führt eine Aufgabe nur dann aus, wenn eine bestimmte Be-"_cp,
              " dingung erfüllt ist. Man könnte die Zeile IF ... THEN sinngemäß mit"_cp,
              Cat(" "_cp, Q, " Wenn dies gleich das, dann tue jenes"_cp, Q, " übersetzen. Beispiel :"_cp)}),
-      Empty(kExplanation),
+      Empty(kText),
       List(Cat(" 10 PRINT "_cp, Q, " kleine Frage :"_cp, Q)),
       List(Cat(" 20 LINE INPUT "_cp, Q, " Welches ist ihre Lieblingsprogrammiersprache :"_cp, Q,
                ";antwort$"_cp)),
@@ -150,23 +148,23 @@ Page Screen3() {
       Explain("    │         └ Wenn die Bedingung erfüllt, also der Inhalt der Variable ant-"_cp),
       Explain(Cat("    │           wort$ gleich "_cp, Q, "basic"_cp, Q, " ist, ..."_cp)),
       Explain("    └ Teil der IF THEN-Abfrage"_cp),
-      Empty(kExplanation),
+      Empty(kText),
       Explain(" Ergebnis des kleinen Programmes :"_cp),
-      Empty(kExplanation),
+      Empty(kText),
       Explain(" kleine Frage :"_cp),
       Demo(FavouriteLanguageQuestion),
-      Empty(kExplanation),
+      Empty(kText),
       Pause(31),
   };
 }
 
 Page Screen4() {
   return {
-      Empty(kExplanation),
+      Empty(kText),
       List(" INKEY$"_cp),
       Text({" Die Funktion INKEY$ liefert den Code der gedrückten Taste, höchstens 2 Bytes"_cp,
             " lang. Das Ergebnis muß einer String-Variablen zugewiesen werden."_cp}),
-      Empty(kExplanation),
+      Empty(kText),
       List(Cat(" 10 PRINT "_cp, Q, " Bitte drücken Sie eine Taste !"_cp, Q)),
       List(Cat(" 20 x$=INKEY$ : IF x$="_cp, Q, Q, " then goto 10"_cp)),
       List(Cat(" 30 PRINT "_cp, Q, " Sie haben eine Taste gedrückt !"_cp, Q)),
@@ -174,16 +172,16 @@ Page Screen4() {
       Text({" Zeile 20 fragt die Tastatur so lange ab, bis eine Taste gedrückt wird. Das"_cp,
             " funktioniert, weil INKEY$ einen Leerstring liefert, solange keine Taste"_cp,
             " gedrückt ist. Das kleine Programm bewirkt folgendes :"_cp}),
-      Empty(kExplanation),
+      Empty(kText),
       Explain(" Bitte drücken Sie eine Taste !"_cp),
       Demo(WaitForAnyKey),
       Explain(" Sie haben eine Taste gedrückt !"_cp),
-      Empty(kExplanation),
+      Empty(kText),
       Text({" Hinweis für die Praxis : Da INKEY$ sofort einen Leerstring zurückgibt, wenn"_cp,
             " keine Taste gedrückt ist, sollte ein Programm die Tastatur so lange ab-"_cp,
             " fragen, bis eine Taste gedrückt wurde. Die einzige Ausnahme ist ein Reak-"_cp,
             " tionstest, bei dem das Programm nicht auf den Anwender warten darf."_cp}),
-      Empty(kExplanation, 2),
+      Empty(kText, 2),
       Pause(32),
   };
 }
@@ -201,7 +199,7 @@ Page Screen5() {
       List(" 10 x$=INPUT$(5)"_cp),
       Explain("    │         └ Anzahl der einzulesenden Zeichen"_cp),
       Explain("    └ Variable der die Zeichen zugewiesen werden sollen"_cp),
-      Empty(kExplanation),
+      Empty(kText),
       List(" 10 CLS : PRINT "_cp),
       List(Cat(" 20 PRINT "_cp, Q, " Paßwort :  *******"_cp, Q)),
       List(" 30 LOCATE 2,13,1 "_cp),
@@ -209,11 +207,11 @@ Page Screen5() {
       List(Cat(" 50 IF passwort$<>"_cp, Q, kPassword, Q, " then goto 10"_cp)),
       List(Cat(" 60 PRINT "_cp, Q, " RICHTIG !!!"_cp, Q, " "_cp)),
       Empty(kListing),
-      Prose(kExplanation, {" Zeile 40 liest ein Paßwort aus 7 Zeichen ein. Zeile 50 beginnt die Abfrage"_cp,
+      Prose(kText, {" Zeile 40 liest ein Paßwort aus 7 Zeichen ein. Zeile 50 beginnt die Abfrage"_cp,
                            Cat(" von vorn, solange die Eingabe nicht (<> bedeutet ungleich) "_cp, Q,
                                kPassword, Q, " lautet."_cp),
                            " Auf dem nächsten Bildschirm sehen Sie, was dieses Programm bewirkt."_cp}),
-      Empty(kExplanation),
+      Empty(kText),
       Pause(35),
   };
 }
@@ -221,7 +219,7 @@ Page Screen5() {
 Page Screen6() {
   return {
       Demo(PasswordLoop),
-      Empty(kExplanation),
+      Empty(kText),
       Text({" Zum Abschluß dieses Kapitels folgen noch einige Befehle, mit denen Texte,"_cp,
             " Programmlisten und der Bildschirminhalt ausgedruckt werden können."_cp}),
       Empty(kListing),
@@ -230,30 +228,30 @@ Page Screen6() {
       Explain("      │               └ Text, der auf dem Drucker ausgegeben werden soll"_cp),
       Explain("      │                 hier können auch Variablen und Funktionen stehen"_cp),
       Explain("      └ Befehl zum ausdrucken von ..."_cp),
-      Empty(kExplanation),
+      Empty(kText),
       Text({" LPRINT unterscheidet sich von PRINT nur dadurch, daß die Ausgabe nicht auf"_cp,
             " dem Bildschirm, sondern auf dem Drucker erscheint."_cp}),
-      Empty(kExplanation),
+      Empty(kText),
       Text({" Der nächste Befehl druckt Programmlisten oder Teile davon aus :"_cp}),
-      Empty(kExplanation),
+      Empty(kText),
       List(" 20 LLIST 50-150"_cp),
       Explain("           │   └ bis Programmzeile ..."_cp),
       Explain("           └ von Programmzeile ..."_cp),
-      Empty(kExplanation),
+      Empty(kText),
       Pause(30),
   };
 }
 
 Page Screen7() {
   return {
-      Empty(kExplanation),
+      Empty(kText),
       Explain(" Der folgende Befehl ist zum Ausdrucken des Bildschirminhaltes :"_cp),
-      Empty(kExplanation),
+      Empty(kText),
       List(" LCOPY"_cp),
       Empty(kListing),
       Text({" Beim Ausdrucken von Grafiken kann es mit diesem Befehl Probleme geben. Im"_cp,
             " Textmodus sollte jedoch alles einwandfrei funktionieren."_cp}),
-      Empty(kExplanation, 2),
+      Empty(kText, 2),
       Text({" Nun noch ein Befehl zur Fehlerbehandlung : Tritt in einem Programm ein Feh-"_cp,
             " ler auf, so verzweigt das Programm an eine festgelegte Stelle, statt eine"_cp,
             " Fehlermeldung auszugeben und anzuhalten."_cp}),
@@ -323,7 +321,7 @@ Page SecondTestPage() {
           std::string(" Leider Falsch !  Richtig ist :  ON ERROR GOTO 150"_cp),
           BlankRow::Omit,
           BlankRow::Omit}),
-      SwitchTo(kExplanation),
+      SwitchTo(kText),
       Locate(23, 30),
       Pause(0),
   };

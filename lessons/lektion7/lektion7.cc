@@ -15,13 +15,11 @@
 namespace tavolin::lessons {
 namespace {
 
-constexpr auto kExplanation = TextRole::Explanation;
-constexpr auto kListing = TextRole::Listing;
 constexpr auto Q = QuoteChar;
 
-Item Explain(std::string_view text) { return Row(kExplanation, text); }
+Item Explain(std::string_view text) { return Row(kText, text); }
 Item List(std::string_view text) { return Row(kListing, text); }
-Item Text(std::initializer_list<std::string_view> rows) { return Prose(kExplanation, rows); }
+Item Text(std::initializer_list<std::string_view> rows) { return Prose(kText, rows); }
 
 // FILES: the example program's line 10, run after a key has been pressed.
 void ListCurrentDirectory(Course& course) {
@@ -38,56 +36,56 @@ Page Screen1() {
             " Dateien z.B. umbenennen, löschen oder ausführen kann. Der erste Befehl"_cp,
             " heißt KILL. Mit ihm werden Dateien gelöscht, sowohl im Direktmodus als auch"_cp,
             " aus einem Programm heraus. Beispiel :"_cp}),
-      Empty(kExplanation),
+      Empty(kText),
       List(Cat(" 10 KILL "_cp, Q, "test.bas"_cp, Q)),
       Explain("             │"_cp),
       Explain("             └ Name der zu löschenden Datei"_cp),
-      Empty(kExplanation),
+      Empty(kText),
       Text({" Anstelle des Dateinamens darf auch eine String-Variable stehen :"_cp}),
       Empty(kListing),
       List(Cat(" 10 datei$="_cp, Q, "readme.txt"_cp, Q)),
       List(" 20 KILL datei$"_cp),
       Empty(kListing),
       Text({" Achtung : KILL erlaubt nicht die von DOS bekannten Platzhalter (*.*) !"_cp}),
-      Empty(kExplanation, 4),
+      Empty(kText, 4),
       Pause(34),
   };
 }
 
 Page Screen2() {
   return {
-      Empty(kExplanation),
+      Empty(kText),
       Text({" Mit dem Befehl NAME erhält eine Datei einen neuen Namen :"_cp}),
-      Empty(kExplanation),
+      Empty(kText),
       List(Cat(" 10 NAME "_cp, Q, "test.bas"_cp, Q, " TO "_cp, Q, "versuch.bas"_cp, Q)),
       Explain("              │              │"_cp),
       Explain("              │              └ Neuer Dateiname"_cp),
       Explain("              └ Name der umzubenennenden Datei ( alter Dateiname )"_cp),
-      Empty(kExplanation),
-      Prose(kExplanation,
+      Empty(kText),
+      Prose(kText,
             {Cat(" Gibt es den neuen Dateinamen schon, so bricht NAME mit der Fehlermeldung"_cp),
              Cat(" "_cp, Q, "File already exists"_cp, Q,
                  " ab. Auch bei NAME dürfen anstelle der Dateinamen"_cp),
              Cat(" String-Variablen stehen."_cp)}),
-      Empty(kExplanation),
+      Empty(kText),
       Text({" Mit SHELL lassen sich Programme außerhalb von BASIC ausführen, z.B. Dateien"_cp,
             " mit der Endung .exe, .com oder .bat. Ist das aufgerufene Programm beendet,"_cp,
             " so setzt BASIC das eigene Programm von selbst fort. Beispiel :"_cp}),
-      Empty(kExplanation),
+      Empty(kText),
       List(Cat(" 10 SHELL "_cp, Q, "tavolin"_cp, Q)),
       Explain("               │"_cp),
       Explain("               └ Dateiname des aufzurufenden Programmes"_cp),
-      Empty(kExplanation),
+      Empty(kText),
       Text({" Auch SHELL akzeptiert einen String als Dateinamen. Damit Programme ausge-"_cp,
             " führt werden können, muß die Datei COMMAND.COM vorhanden sein."_cp}),
-      Empty(kExplanation),
+      Empty(kText),
       Pause(37),
   };
 }
 
 Page Screen3() {
   return {
-      Empty(kExplanation),
+      Empty(kText),
       List(" FILES"_cp),
       Text({" FILES zeigt die Namen aller Einträge eines Verzeichnisses auf dem Bild-"_cp,
             " schirm an, also die Dateien und die Unterverzeichnisse :"_cp}),
@@ -96,16 +94,16 @@ Page Screen3() {
       Explain("         │    │"_cp),
       Explain("         │    └ Pfad-Name"_cp),
       Explain("         └ Laufwerk"_cp),
-      Empty(kExplanation),
+      Empty(kText),
       Text({" FILES funktioniert im Direktmodus und im Programm. An Laufwerk und Pfad"_cp,
             " dürfen noch ein Dateiname oder eine Maske (z.B. *.bas) angehängt werden."_cp}),
-      Empty(kExplanation),
+      Empty(kText),
       List(" 10 FILES"_cp),
-      Empty(kExplanation),
+      Empty(kText),
       Text({" FILES allein listet alle Dateien des aktuellen Verzeichnisses wie folgt auf :"_cp}),
-      Empty(kExplanation),
+      Empty(kText),
       Demo(ListCurrentDirectory),
-      Empty(kExplanation),
+      Empty(kText),
       Pause(33),
   };
 }
@@ -115,26 +113,26 @@ Page Screen4() {
     return List(Cat(line, statement, Q, "C:\\BASIC\\TAVOLIN"_cp, Q));
   };
   return {
-      Empty(kExplanation),
+      Empty(kText),
       Text({" Zum Schluß folgen noch drei Befehle, mit denen man ein Verzeichnis anlegen,"_cp,
             " wechseln und wieder löschen kann :"_cp}),
-      Empty(kExplanation),
+      Empty(kText),
       command(" 10 "_cp, "MKDIR "_cp),
       Empty(kListing),
       Explain(" zum Anlegen eines Verzeichnisses"_cp),
-      Empty(kExplanation),
+      Empty(kText),
       command(" 20 "_cp, "CHDIR "_cp),
       Empty(kListing),
       Explain(" zum Wechseln des Verzeichnisses"_cp),
-      Empty(kExplanation),
+      Empty(kText),
       command(" 30 "_cp, "RMDIR "_cp),
       Empty(kListing),
       Explain(" zum Löschen eines Verzeichnisses"_cp),
-      Empty(kExplanation),
+      Empty(kText),
       Text({" Diese drei Befehle funktionieren im Direktmodus und aus einem Programm her-"_cp,
             " aus. Die unter MS-DOS erlaubten Kurzformen MD, CD und RD sind in BASIC"_cp,
             " jedoch nicht erlaubt."_cp}),
-      Empty(kExplanation, 4),
+      Empty(kText, 4),
   };
 }
 
@@ -174,7 +172,7 @@ Page TestPage() {
       Ask(std::move(kill)),
       Ask(std::move(mkdir)),
       Empty(3),
-      SwitchTo(kExplanation),
+      SwitchTo(kText),
       Pause(30),
   };
 }

@@ -36,6 +36,11 @@ namespace tavolin::lessons {
 
 enum class TextRole { Explanation, Listing, Test };
 
+// The short names the lesson tables use for the roles.
+inline constexpr TextRole kText = TextRole::Explanation;
+inline constexpr TextRole kListing = TextRole::Listing;
+inline constexpr TextRole kTest = TextRole::Test;
+
 // COLOR fg,15 of the role.
 int RoleForeground(TextRole role);
 void SetRole(TextConsole& console, TextRole role);
