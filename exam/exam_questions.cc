@@ -93,11 +93,6 @@ Exercise ToExercise(const Question& question) {
   return exercise;
 }
 
-void PrintRow(TextConsole& con, std::string_view text) {
-  con.Print(text);
-  con.NewLine();
-}
-
 void TitleBox(TextConsole& con) {
   const std::string stars = " " + Repeat("*", 77);
   PrintRow(con, stars);

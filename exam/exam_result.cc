@@ -55,11 +55,6 @@ std::string EdgeRow(std::string_view left, std::string_view right) {
 }
 std::string FrameRow() { return " " + ("║"_cp + Blanks(75)) + "║"_cp; }
 
-void PrintRow(TextConsole& con, std::string_view text) {
-  con.Print(text);
-  con.NewLine();
-}
-
 std::string PointsText(int points) { return FormatBasicNumber(points); }
 
 }  // namespace

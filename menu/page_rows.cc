@@ -6,11 +6,6 @@ namespace tavolin::menu {
 
 void SetInk(TextConsole& con, Ink ink) { con.Color(static_cast<int>(ink), kPageBackground); }
 
-void PrintRow(TextConsole& con, std::string_view text) {
-  con.Print(text);
-  con.NewLine();
-}
-
 void PrintRows(TextConsole& con, std::span<const PageRow> rows) {
   Ink current = Ink::Black;
   for (const PageRow& row : rows) {

@@ -25,9 +25,6 @@ struct PageRow {
 // Prints `rows` from the cursor on, starting and ending in black.
 void PrintRows(TextConsole& con, std::span<const PageRow> rows);
 
-// `text` and a line end.
-void PrintRow(TextConsole& con, std::string_view text);
-
 // A title between two rows of asterisks: a blank, `stars` asterisks, a blank.
 void PrintStarBox(TextConsole& con, int stars, std::string_view title_row);
 

@@ -74,11 +74,6 @@ void AppendEntry(std::string& row, const CommandEntry& entry, const ColumnLayout
   row += "Lektion " + std::to_string(entry.lesson);
 }
 
-void PrintRow(TextConsole& con, std::string_view text) {
-  con.Print(text);
-  con.NewLine();
-}
-
 void PageOne(TextConsole& con) {
   const std::string star_row = " " + Repeat("*", 77);
   PrintRow(con, star_row);

@@ -7,11 +7,6 @@
 namespace tavolin {
 namespace {
 
-void PrintRow(TextConsole& console, std::string_view row) {
-  console.Print(row);
-  console.NewLine();
-}
-
 void PrintLeadLines(TextConsole& console, const std::vector<std::string>& lead_lines) {
   for (const std::string& line : lead_lines) PrintRow(console, line);
 }

@@ -136,4 +136,10 @@ double ReadBasicNumber(std::string_view text, std::size_t& position);
 // trailing blank.
 std::string FormatBasicNumber(double number);
 
+// PRINT "text" without a trailing semicolon: the text, then a line end.
+inline void PrintRow(TextConsole& console, std::string_view text) {
+  console.Print(text);
+  console.NewLine();
+}
+
 }  // namespace tavolin

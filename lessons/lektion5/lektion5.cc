@@ -22,11 +22,6 @@ Item Explain(std::string_view text) { return Row(kText, text); }
 Item List(std::string_view text) { return Row(kListing, text); }
 Item Text(std::initializer_list<std::string_view> rows) { return Prose(kText, rows); }
 
-void PrintRow(TextConsole& con, std::string_view text) {
-  con.Print(text);
-  con.NewLine();
-}
-
 // Line 30 of the example: IF antwort$="basic" THEN PRINT ...
 void FavouriteLanguageQuestion(Course& course) {
   TextConsole& con = course.console;

@@ -76,11 +76,6 @@ const ClosingBoxLayout& Layout(ClosingBoxVariant variant) {
   return kVariantC;
 }
 
-void PrintRow(TextConsole& console, std::string_view text) {
-  console.Print(text);
-  console.NewLine();
-}
-
 void Place(TextConsole& console, int row, int column, CursorMark mark) {
   switch (mark) {
     case CursorMark::Unchanged:
