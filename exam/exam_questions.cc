@@ -9,14 +9,13 @@
 #include <vector>
 
 #include "runtime/exercise.h"
-#include "runtime/text.h"
+#include "runtime/page_kit.h"
 
 namespace tavolin::exam {
 namespace {
 
 constexpr std::string_view kPraiseCentre = "    R I C H T I G    ";
 constexpr std::string_view kWrong = " Leider Falsch !!!";
-constexpr std::string_view kContinue = "weiter mit -ENTER-";
 
 // One question as the exam writes it: the accepted answers use `"` for the
 // quotation mark, which the exam types as CHR$(34).
@@ -93,22 +92,17 @@ Exercise ToExercise(const Question& question) {
   return exercise;
 }
 
-void TitleBox(TextConsole& con) {
-  const std::string stars = " " + Repeat("*", 77);
-  PrintRow(con, stars);
-  PrintRow(con, " *                               ABSCHLUßPRÜFUNG                             *"_cp);
-  PrintRow(con, stars);
-  con.NewLine();
-}
+constexpr std::string_view kTitleRow = " *                               ABSCHLUßPRÜFUNG                             *"_cp;
 
 }  // namespace
 
 ExamScore AskExamQuestions(TextConsole& con) {
-  con.Color(0, 15);
+  SetRole(con, TextRole::Explanation);
   con.Cls();
   ExamScore score;
   const std::vector<Question> questions = Questions();
-  TitleBox(con);
+  TitleBox(con, kTitleRow);
+  con.NewLine();
   for (const QuestionScreen& screen : kScreens) {
     for (int i = 0; i < screen.rows_before; ++i) con.NewLine();
     for (std::size_t q = screen.first_question; q < screen.first_question + screen.question_count; ++q) {
@@ -119,8 +113,7 @@ ExamScore AskExamQuestions(TextConsole& con) {
       }
     }
     for (int i = 0; i < screen.rows_after; ++i) con.NewLine();
-    con.Input(Blanks(screen.pause_blanks) + kContinue);
-    con.Cls();
+    PagePause(con, screen.pause_blanks);
   }
   return score;
 }

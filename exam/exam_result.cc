@@ -15,6 +15,7 @@
 
 #include <array>
 
+#include "runtime/page_kit.h"
 #include "runtime/text.h"
 
 namespace tavolin::exam {
@@ -91,7 +92,7 @@ void ResultScreen::DrawFrame(TextConsole& con, const Grade& grade) {
 }
 
 void ResultScreen::FillIn(TextConsole& con, const ExamScore& score, const Grade& grade) {
-  con.Color(1, 15);
+  SetRole(con, TextRole::Listing);
   con.Locate(kScoreRow, kPointsColumn);
   con.PrintNumber(score.points);
   con.NewLine();
@@ -144,10 +145,10 @@ std::string AnswerBeforeBorder(std::string_view typed_row) {
 void ShowResult(Course& course, const ExamScore& score) {
   TextConsole& con = course.console;
   const Grade& grade = GradeTable::Lookup(score.errors);
-  con.Color(0, 15);
+  SetRole(con, TextRole::Explanation);
   ResultScreen::DrawFrame(con, grade);
   ResultScreen::FillIn(con, score, grade);
-  con.Color(0, 15);
+  SetRole(con, TextRole::Explanation);
   con.Locate(kQuestionRow, kQuestionColumn);
   if (GradeTable::OffersCertificate(score.errors)) {
     const std::string typed = con.LineInput(kCertificateQuestion);
@@ -159,8 +160,7 @@ void ShowResult(Course& course, const ExamScore& score) {
   }
   con.Locate(kQuestionRow, kEndLineColumn);
   PrintRow(con, kEndLine);
-  while (con.Inkey().empty()) {
-  }
+  InkeyWait(con);
   con.Color(7, 0);
   course.launcher.End();
 }

@@ -1,3 +1,4 @@
+#include "catalogue/programs.h"
 #include "exam/exam_questions.h"
 #include "exam/exam_result.h"
 

@@ -25,8 +25,8 @@ constexpr PageRow kIntroductionRows[] = {
     {},
     // The legend, each row in the colour it explains.
     {" schwarz-weiß für Erläuterungen und Beschreibungen"_cp},
-    {" blau-weiß    für Befehle/Beispiele/Listings"_cp, Ink::Blue},
-    {" rot-weiß     für Übungen / Tests"_cp, Ink::Red},
+    {" blau-weiß    für Befehle/Beispiele/Listings"_cp, TextRole::Listing},
+    {" rot-weiß     für Übungen / Tests"_cp, TextRole::Test},
     {},
     {" Nach der letzten Lektion folgt eine Art Abschlußprüfung, in der Sie zeigen"_cp},
     {" können, was Sie über BASIC gelernt haben. Wer diese Prüfung besteht, kann"_cp},
@@ -34,7 +34,10 @@ constexpr PageRow kIntroductionRows[] = {
     {},
     {},
 };
-constexpr std::string_view kIntroductionPause = "                         Weiter mit - ENTER - "_cp;
+// The pauses of the two pages have their own wording; the first ends in a
+// blank.
+constexpr std::string_view kIntroductionPause = "Weiter mit - ENTER - ";
+constexpr int kIntroductionPauseBlanks = 25;
 
 // Rows 1 to 23; the pause follows on row 24.
 constexpr PageRow kBasicsRows[] = {
@@ -59,26 +62,26 @@ constexpr PageRow kBasicsRows[] = {
     {" später weitere Zeilen dazwischen eingefügt werden können. Beispiel :"_cp},
     {},
     // The example lines stand in red, as exercises do.
-    {"              10 ..."_cp, Ink::Red},
-    {"              20 ..."_cp, Ink::Red},
+    {"              10 ..."_cp, TextRole::Test},
+    {"              20 ..."_cp, TextRole::Test},
     {},
 };
-constexpr std::string_view kBasicsPause = "                             Weiter mit - ENTER -"_cp;
+constexpr std::string_view kBasicsPause = "Weiter mit - ENTER -";
+constexpr int kBasicsPauseBlanks = 29;
 
 }  // namespace
 
 void IntroductionPages(Course& course) {
   TextConsole& con = course.console;
   con.Cls();
-  PrintStarBox(con, kIntroductionStars, kIntroductionTitle);
+  TitleBox(con, kIntroductionTitle, kIntroductionStars);
   PrintRows(con, kIntroductionRows);
-  con.Input(kIntroductionPause);
+  PagePause(con, kIntroductionPauseBlanks, kIntroductionPause);
 
-  con.Cls();
   PrintRows(con, kBasicsRows);
   // On row 24: the pause's line end scrolls the window once before the main
   // menu clears it.
-  con.Input(kBasicsPause);
+  PagePause(con, kBasicsPauseBlanks, kBasicsPause, QuestionMark::None, AfterPause::Keep);
 }
 
 }  // namespace tavolin::menu

@@ -5,15 +5,15 @@
 // compared exactly as typed; anything not recognised redraws the menu.
 #include <string_view>
 
+#include "catalogue/programs.h"
 #include "menu/main_menu.h"
-#include "menu/page_rows.h"
+#include "runtime/page_kit.h"
 
 namespace tavolin::menu {
 namespace {
 
 constexpr std::string_view kTitle =
     " *                              L E K T I O N E N                            * "_cp;
-constexpr int kTitleStars = 77;
 
 // Rows 4 to 18, below the title box.
 constexpr std::string_view kRows[] = {
@@ -51,26 +51,26 @@ struct Choice {
   std::string_view program;
 };
 constexpr Choice kChoices[] = {
-    {"1", programs::kLessons[0]},        {"2", programs::kLessons[1]},
-    {"3", programs::kLessons[2]},        {"4", programs::kLessons[3]},
-    {"5", programs::kLessons[4]},        {"6", programs::kLessons[5]},
-    {"7", programs::kLessons[6]},        {"8", programs::kLessons[7]},
-    {"b", programs::kCommandReference},  {"B", programs::kCommandReference},
+    {"1", programs::Lesson(1)},         {"2", programs::Lesson(2)},
+    {"3", programs::Lesson(3)},         {"4", programs::Lesson(4)},
+    {"5", programs::Lesson(5)},         {"6", programs::Lesson(6)},
+    {"7", programs::Lesson(7)},         {"8", programs::Lesson(8)},
+    {"b", programs::kCommandReference}, {"B", programs::kCommandReference},
 };
 
 void DrawLessonMenu(TextConsole& con) {
   // The main program keeps black on white between its screens; a child's
   // colours are its own, so nothing is set before clearing.
   con.Cls();
-  PrintStarBox(con, kTitleStars, kTitle);
+  TitleBox(con, kTitle);
   for (const std::string_view row : kRows) PrintRow(con, row);
-  SetInk(con, Ink::Blue);
+  SetRole(con, TextRole::Listing);
   for (const KeyLetter& key : kKeyLetters) {
     con.Locate(key.row, kKeyLetterColumn, 0);
     PrintRow(con, key.letter);
   }
   con.Locate(kPromptRow, 1, 0);
-  SetInk(con, Ink::Black);
+  SetRole(con, TextRole::Explanation);
 }
 
 }  // namespace

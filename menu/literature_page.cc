@@ -6,7 +6,7 @@
 #include <string>
 
 #include "menu/main_menu.h"
-#include "menu/page_rows.h"
+#include "runtime/page_kit.h"
 #include "runtime/text.h"
 
 namespace tavolin::menu {
@@ -31,7 +31,6 @@ constexpr std::array<Book, 4> kBooks = {{
 
 constexpr std::string_view kTitle =
     " *                      L I T E R A T U R - H I N W E I S E                  * "_cp;
-constexpr int kTitleStars = 77;
 constexpr int kFirstBookRow = 6;
 constexpr int kIsbnColumn = 24;
 
@@ -48,7 +47,7 @@ constexpr std::string_view kDrawingBottom = "└───┘"_cp;
 constexpr std::string_view kDisketteLabel = "mit Diskette";
 constexpr int kDisketteLabelColumn = 57;
 
-constexpr std::string_view kPause = "                              weiter mit -ENTER-"_cp;
+constexpr int kPauseBlanks = 30;
 
 // `text` filled with blanks up to (not including) `column`.
 std::string PadTo(std::string text, int column) {
@@ -92,23 +91,23 @@ int EntryRows(const Book& book) { return (book.diskette == Diskette::Included ? 
 void LiteraturePage(Course& course) {
   TextConsole& con = course.console;
   con.Cls();
-  PrintStarBox(con, kTitleStars, kTitle);
+  TitleBox(con, kTitle);
   con.NewLine();
   con.NewLine();
   for (const Book& book : kBooks) {
-    SetInk(con, Ink::Blue);
+    SetRole(con, TextRole::Listing);
     PrintRow(con, TitleRow(book));
-    SetInk(con, Ink::Black);
+    SetRole(con, TextRole::Explanation);
     PrintRow(con, PriceRow(book));
     if (book.diskette == Diskette::Included) PrintRow(con, Blanks(kDrawingColumn - 1) + kDrawingBottom);
     con.NewLine();
     con.NewLine();
   }
 
-  SetInk(con, Ink::Red);
+  SetRole(con, TextRole::Test);
   con.Locate(kRecommendedRow, kRecommendedColumn);
   con.Print(kRecommended);
-  SetInk(con, Ink::Black);
+  SetRole(con, TextRole::Explanation);
   // The title rows went out in blue as a whole; their publisher parts are
   // written over in black.
   int row = kFirstBookRow;
@@ -119,7 +118,7 @@ void LiteraturePage(Course& course) {
   }
 
   con.Locate(24, 1);
-  con.Input(kPause);
+  PagePause(con, kPauseBlanks, kContinuePrompt, QuestionMark::None, AfterPause::Keep);
 }
 
 }  // namespace tavolin::menu

@@ -3,6 +3,8 @@
 // is compared exactly as typed; anything not recognised redraws the menu.
 #include "menu/main_menu.h"
 
+#include "catalogue/programs.h"
+#include "runtime/page_kit.h"
 #include "runtime/text.h"
 
 namespace tavolin::menu {
@@ -19,36 +21,32 @@ constexpr KeyLetter kKeyLetters[] = {
 constexpr int kKeyLetterColumn = 29;
 
 void DrawMainMenu(TextConsole& con) {
-  con.Color(0, 15);
+  SetRole(con, TextRole::Explanation);
   con.Cls();
-  const auto row = [&](std::string_view text) {
-    con.Print(text);
-    con.NewLine();
-  };
-  row("  ╔"_cp + Repeat("═"_cp, 74) + "╗"_cp);
-  row("  ║               B A S I C  -  T A V O L I N E   für Einsteiger             ║"_cp);
-  row("  ╟"_cp + Repeat("─"_cp, 74) + "╢"_cp);
-  row("  ║"_cp + Blanks(74) + "║"_cp);
-  row("  ╚"_cp + Repeat("═"_cp, 74) + "╝"_cp);
-  row("");
-  row(Blanks(21) + "╔"_cp + Repeat("═"_cp, 33) + "╗"_cp);
-  row("                     ║        H A U P T M E N Ü        ║"_cp);
-  row(Blanks(21) + "╚"_cp + Repeat("═"_cp, 33) + "╝"_cp);
-  row("");
-  row("");
-  row("                            E  I N F Ü H R U N G"_cp);
-  row("");
-  row("                            I  N F O R M A T I O N E N"_cp);
-  row("");
-  row("                            L  E K T I O N E N"_cp);
-  row("");
-  row("                            Q  U I T"_cp);
-  con.Color(1, 15);
+  PrintRow(con, "  ╔"_cp + Repeat("═"_cp, 74) + "╗"_cp);
+  PrintRow(con, "  ║               B A S I C  -  T A V O L I N E   für Einsteiger             ║"_cp);
+  PrintRow(con, "  ╟"_cp + Repeat("─"_cp, 74) + "╢"_cp);
+  PrintRow(con, "  ║"_cp + Blanks(74) + "║"_cp);
+  PrintRow(con, "  ╚"_cp + Repeat("═"_cp, 74) + "╝"_cp);
+  con.NewLine();
+  PrintRow(con, Blanks(21) + "╔"_cp + Repeat("═"_cp, 33) + "╗"_cp);
+  PrintRow(con, "                     ║        H A U P T M E N Ü        ║"_cp);
+  PrintRow(con, Blanks(21) + "╚"_cp + Repeat("═"_cp, 33) + "╝"_cp);
+  con.NewLine();
+  con.NewLine();
+  PrintRow(con, "                            E  I N F Ü H R U N G"_cp);
+  con.NewLine();
+  PrintRow(con, "                            I  N F O R M A T I O N E N"_cp);
+  con.NewLine();
+  PrintRow(con, "                            L  E K T I O N E N"_cp);
+  con.NewLine();
+  PrintRow(con, "                            Q  U I T"_cp);
+  SetRole(con, TextRole::Listing);
   for (const KeyLetter& key : kKeyLetters) {
     con.Locate(key.row, kKeyLetterColumn, 0);
-    row(key.letter);
+    PrintRow(con, key.letter);
   }
-  con.Color(0, 15);
+  SetRole(con, TextRole::Explanation);
   con.NewLine();
   con.NewLine();
   con.NewLine();

@@ -1,3 +1,4 @@
+#include "catalogue/programs.h"
 #include "menu/main_menu.h"
 
 int main() {

@@ -1,3 +1,4 @@
+#include "catalogue/programs.h"
 #include "reference/command_overview.h"
 
 int main() {

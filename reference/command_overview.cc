@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/page_kit.h"
 #include "runtime/text.h"
 
 namespace tavolin::reference {
@@ -75,11 +76,8 @@ void AppendEntry(std::string& row, const CommandEntry& entry, const ColumnLayout
 }
 
 void PageOne(TextConsole& con) {
-  const std::string star_row = " " + Repeat("*", 77);
-  PrintRow(con, star_row);
-  PrintRow(con, " *                               BEFEHLSÜBERSICHT                            *"_cp);
-  PrintRow(con, star_row);
-  PrintRow(con, "");
+  TitleBox(con, " *                               BEFEHLSÜBERSICHT                            *"_cp);
+  con.NewLine();
   for (int i = 0; i < kPageOneRows; ++i) {
     std::string row;
     AppendEntry(row, kCommands[static_cast<std::size_t>(i)], kPageOneLeft);
@@ -107,13 +105,12 @@ void PageTwo(TextConsole& con) {
 
 void CommandOverview(Course& course) {
   TextConsole& con = course.console;
-  con.Color(0, 15);
+  SetRole(con, TextRole::Explanation);
   con.Cls();
   PageOne(con);
-  con.Input(Blanks(34) + "weiter mit -ENTER-");
-  con.Cls();
+  PagePause(con, 34);
   PageTwo(con);
-  con.Input(Blanks(32) + "weiter mit -ENTER-");
+  PagePause(con, 32, kContinuePrompt, QuestionMark::None, AfterPause::Keep);
   course.launcher.End();
 }
 

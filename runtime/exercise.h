@@ -79,22 +79,4 @@ struct SuccessLineForm {
 
 std::string SuccessLine(const SuccessLineForm& form);
 
-// The praise lines of the lessons' tests. Lesson 5's exercises are counted
-// in the order asked: four text exercises, the choice, one more text one.
-namespace success_lines {
-inline constexpr SuccessLineForm kLesson2Exercise{17, "     R I C H T I G     ", 1};
-inline constexpr SuccessLineForm kLesson2Quiz{9, "            R I C H T I G           ", 1};
-inline constexpr SuccessLineForm kLesson3Exercise{24, "      R I C H T I G     ", 2};
-inline constexpr SuccessLineForm kLesson3Quiz{26, "   Alles  R I C H T I G   ", 1};
-inline constexpr SuccessLineForm kLesson4Exercise{21, "    R I C H T I G    ", 0};
-inline constexpr SuccessLineForm kLesson5Exercise1{24, "   R I C H T I G   ", 0};
-inline constexpr SuccessLineForm kLesson5Exercises2To4{23, "   R I C H T I G   ", 0};
-inline constexpr SuccessLineForm kLesson5Choice{25, "    R I C H T I G   ", 0};
-inline constexpr SuccessLineForm kLesson5Exercise6{28, "   R I C H T I G   ", 0};
-inline constexpr SuccessLineForm kLesson6Exercise1{30, "    R I C H T I G    ", 0};
-inline constexpr SuccessLineForm kLesson6Exercises2To4{29, "    R I C H T I G    ", 0};
-inline constexpr SuccessLineForm kLesson7Exercises1To3{24, "   R I C H T I G   ", 0};
-inline constexpr SuccessLineForm kLesson7Exercise4{25, "   R I C H T I G   ", 0};
-}  // namespace success_lines
-
 }  // namespace tavolin

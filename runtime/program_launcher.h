@@ -21,22 +21,11 @@
 // for along the search path too.
 #pragma once
 
-#include <array>
 #include <string_view>
 
 #include "runtime/text_console.h"
 
 namespace tavolin {
-
-// The course's programs.
-namespace programs {
-inline constexpr std::string_view kMainMenu = "tavolin";
-inline constexpr std::string_view kIntro = "vorspann";
-inline constexpr std::array<std::string_view, 8> kLessons = {
-    "lektion1", "lektion2", "lektion3", "lektion4", "lektion5", "lektion6", "lektion7", "lektion8"};
-inline constexpr std::string_view kExam = "klausur";
-inline constexpr std::string_view kCommandReference = "befehle";
-}  // namespace programs
 
 class ProgramLauncher {
  public:

@@ -70,12 +70,22 @@ class ExerciseCheck : public ::testing::Test {
   std::unique_ptr<TextConsole> console_;
 };
 
+// Praise lines of the forms the lessons use: trailing blanks or none, a
+// longer centre, two words.
+namespace praise {
+constexpr SuccessLineForm kLesson2Exercise{17, "     R I C H T I G     ", 1};
+constexpr SuccessLineForm kLesson2Quiz{9, "            R I C H T I G           ", 1};
+constexpr SuccessLineForm kLesson3Quiz{26, "   Alles  R I C H T I G   ", 1};
+constexpr SuccessLineForm kLesson4Exercise{21, "    R I C H T I G    ", 0};
+constexpr SuccessLineForm kLesson5Choice{25, "    R I C H T I G   ", 0};
+}  // namespace praise
+
 // Lesson 2's first exercise.
 Exercise PrintAlter() {
   Exercise e;
   e.prompt = std::string(" Befehl um den Inhalt der Variable  alter  aufzuführen : "_cp);
   e.accepted = {"PRINT alter", "PRINT ALTER", "Print alter", "Print ALTER", "print alter", "print ALTER"};
-  e.success_line = SuccessLine(success_lines::kLesson2Exercise);
+  e.success_line = SuccessLine(praise::kLesson2Exercise);
   e.correction_line = " Falsch !  Richtig ist :  PRINT alter";
   return e;
 }
@@ -115,7 +125,7 @@ TEST_F(ExerciseCheck, PraiseLineKeepsItsTrailingBlankAndSmileys) {
   TextConsole& console = Console();
   TypeLine("print alter");
   Exercise::Ask(console, PrintAlter());
-  EXPECT_EQ(SuccessLine(success_lines::kLesson2Exercise), Blanks(17) + kSmiley + "     R I C H T I G     " + kSmiley + " ");
+  EXPECT_EQ(SuccessLine(praise::kLesson2Exercise), Blanks(17) + kSmiley + "     R I C H T I G     " + kSmiley + " ");
   // The smileys are code 2, in the colour of the test page.
   EXPECT_EQ(Attribute(3, 18), 0x74);
   EXPECT_EQ(Attribute(3, 42), 0x74);
@@ -160,7 +170,7 @@ TEST_F(ExerciseCheck, LeadLinesComeBeforeThePrompt) {
   e.lead_lines = {" Sie wollen die ersten 4 Zeichen des Strings  ort$  der Variable  plz$ zu-"};
   e.prompt = " weisen : ";
   e.accepted = {"plz$=LEFT$(ort$,4)", "plz$=left$(ort$,4)", "PLZ$=LEFT$(ORT$,4)"};
-  e.success_line = SuccessLine(success_lines::kLesson4Exercise);
+  e.success_line = SuccessLine(praise::kLesson4Exercise);
   e.correction_line = " Leider Falsch !  Richtig ist :  plz$=LEFT$(ort$,4)";
   EXPECT_EQ(Exercise::Ask(console, e), Verdict::Right);
   EXPECT_EQ(RowText(1), e.lead_lines[0]);
@@ -213,7 +223,7 @@ TEST_F(ExerciseCheck, ChoiceComparesTheNumberRead) {
   e.lead_lines = {" 1.  ein Leerzeichen", " 2.  einen Leerstring", " 3.  nichts", ""};
   e.prompt = " Bitte geben Sie die Zahl ein, deren Antwort richtig ist ! ";
   e.expected = 2;
-  e.success_line = SuccessLine(success_lines::kLesson5Choice);
+  e.success_line = SuccessLine(praise::kLesson5Choice);
   e.correction_line = " Leider Falsch !  Antwort 2 ist richtig .";
   for (const Case& c : cases) {
     SCOPED_TRACE("typed \"" + c.typed + "\"");
@@ -233,7 +243,7 @@ LineNumberQuiz Lesson2Quiz() {
   q.lead_lines = {std::string(" Welche der aufgeführten Programmzeilen beinhalten Fehler oder gehören nicht in"_cp)};
   q.prompt = " das Programm ( 3 Eingaben durch Komma getrennt ) ? :  ";
   q.expected = {10, 30, 40};
-  q.success_line = SuccessLine(success_lines::kLesson2Quiz);
+  q.success_line = SuccessLine(praise::kLesson2Quiz);
   q.correction_line = "   Leider nicht ganz korrekt !";
   return q;
 }
@@ -288,7 +298,7 @@ TEST_F(ExerciseCheck, QuizWithQuestionMarkShowsItBeforeTheNumbers) {
     quiz.prompt = " ";
     quiz.question_mark = QuestionMark::Add;
     quiz.expected = {20, 40, 100};
-    quiz.success_line = SuccessLine(success_lines::kLesson3Quiz);
+    quiz.success_line = SuccessLine(praise::kLesson3Quiz);
     quiz.correction_line = "  Leider nicht ganz korrekt !  Richtig ist: 20,40,100";
     EXPECT_EQ(Exercise::Ask(console, quiz), c.verdict);
     EXPECT_EQ(RowText(2), " ? " + c.typed);

@@ -24,7 +24,7 @@ class LessonSkeletonTest : public ProgramFolderTest {
  protected:
   LessonSkeletonTest() {
     folder_.AddFrom(TAVOLIN_TEST_HELPER_FOLDER, "skeleton_lesson", "skeleton_lesson");
-    for (const char* next : {"lektion3", "lektion7", "lektion8"}) {
+    for (const char* next : {"lektion3", "lektion7", "lektion8", "klausur"}) {
       AddStandIn(folder_, next);
     }
   }
@@ -189,6 +189,18 @@ TEST_F(LessonSkeletonTest, ClosingBoxesEndOnlyOnASingleQ) {
       }
     }
   }
+}
+
+// Without a closing box (lesson 8) the last test pause hands over at once,
+// with no box to answer, and the lesson ends when that program has ended.
+TEST_F(LessonSkeletonTest, LessonWithoutClosingBoxHandsOverAfterItsTest) {
+  auto run = Start("HandOver");
+  for (const char* line : {"", "", "", "cls", "20,40"}) Answer(*run, line);
+  Answer(*run, "");
+  EXPECT_EQ(run->Chain(), (std::vector<std::string>{"skeleton_lesson", "klausur"}));
+  EXPECT_EQ(run->RowText(1), "STAND-IN klausur") << run->Screen();
+  Answer(*run, "");
+  EXPECT_TRUE(run->WaitForEnd()) << "the lesson ends as soon as the program it handed over to has ended";
 }
 
 // An answer longer than the room left in the box runs over its right border

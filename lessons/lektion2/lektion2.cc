@@ -16,6 +16,10 @@ namespace {
 constexpr std::string_view kTitleRow =
     " *                       LEKTION 2 - grundlegende Befehle                    * ";
 
+// The praise lines: of the four exercises, and of the quiz.
+constexpr SuccessLineForm kExercisePraise{17, "     R I C H T I G     ", 1};
+constexpr SuccessLineForm kQuizPraise{9, "            R I C H T I G           ", 1};
+
 Page ProgramLines() {
   return {
       Prose(kText,
@@ -344,7 +348,7 @@ Exercise TestExercise(std::string_view prompt, std::initializer_list<std::string
   Exercise exercise;
   exercise.prompt = std::string(prompt);
   exercise.accepted.assign(accepted.begin(), accepted.end());
-  exercise.success_line = SuccessLine(success_lines::kLesson2Exercise);
+  exercise.success_line = SuccessLine(kExercisePraise);
   exercise.correction_line = std::string(correction_line);
   return exercise;
 }
@@ -376,7 +380,7 @@ Page Quiz() {
       " Welche der aufgeführten Programmzeilen beinhalten Fehler oder gehören nicht in"_cp)};
   quiz.prompt = " das Programm ( 3 Eingaben durch Komma getrennt ) ? :  ";
   quiz.expected = {10, 30, 40};
-  quiz.success_line = SuccessLine(success_lines::kLesson2Quiz);
+  quiz.success_line = SuccessLine(kQuizPraise);
   quiz.correction_line = "   Leider nicht ganz korrekt !";
   return {
       Empty(kListing, 2),
@@ -405,26 +409,19 @@ Page Quiz() {
   };
 }
 
-LessonScript Lektion2() {
-  LessonScript script;
-  script.number = 2;
-  script.next_program = programs::kLessons[2];
-  script.title_row = std::string(kTitleRow);
-  script.empty_rows_after_title = 2;
-  script.pages = {
-      ProgramLines(),        PrintStatement(), AdditionAndCls(),
-      ColorStatement(),      ColourTable(),    GotoAndGosub(),
-      RemStatement(),        InputStatement(), InputDemonstrationAndLineInput(),
-      LineInputDemonstrationAndEnd(),
-  };
-  script.test.prompt = LessonTest::Prompt{14, std::string("Drücken Sie -ENTER- für einen abschließenden Test"_cp)};
-  script.test.empty_rows = 2;
-  script.test.pages = {Exercises(), Quiz()};
-  script.closing_box = ClosingBoxVariant::A;
-  return script;
-}
-
 }  // namespace
 }  // namespace tavolin::lessons
 
-int main() { return tavolin::lessons::RunLessonProgram(tavolin::lessons::Lektion2()); }
+int main() {
+  using namespace tavolin::lessons;
+  return LessonBuilder(2, kTitleRow)
+      .Pages({
+          ProgramLines(), PrintStatement(), AdditionAndCls(), ColorStatement(), ColourTable(), GotoAndGosub(),
+          RemStatement(), InputStatement(), InputDemonstrationAndLineInput(), LineInputDemonstrationAndEnd(),
+      })
+      .TestPrompt(14)
+      .EmptyRowsAfterTestTitle(2)
+      .TestPages({Exercises(), Quiz()})
+      .ClosingBox(ClosingBoxVariant::A, NextLesson{3})
+      .Run();
+}

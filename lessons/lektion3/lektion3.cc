@@ -16,6 +16,10 @@ namespace {
 constexpr std::string_view kTitleRow =
     " *                             LEKTION 3 - Variablen                         *";
 
+// The praise lines of the SWAP exercise and of the quiz.
+constexpr SuccessLineForm kExercisePraise{24, "      R I C H T I G     ", 2};
+constexpr SuccessLineForm kQuizPraise{26, "   Alles  R I C H T I G   ", 1};
+
 Page KindsOfData() {
   return {
       Prose(kText,
@@ -210,7 +214,7 @@ Exercise SwapExercise() {
   exercise.prompt = " ";
   exercise.accepted = {"SWAP VORNAME$,NACHNAME$", "SWAP vorname$,nachname$", "swap vorname$,nachname$",
                        "swap VORNAME$,NACHNAME$", "Swap vorname$,nachname$", "Swap VORNAME$,NACHNAME$"};
-  exercise.success_line = SuccessLine(success_lines::kLesson3Exercise);
+  exercise.success_line = SuccessLine(kExercisePraise);
   exercise.correction_line = "   Leider FALSCH !  Richtig ist :  SWAP vorname$,nachname$";
   return exercise;
 }
@@ -222,7 +226,7 @@ LineNumberQuiz ListingQuiz() {
   quiz.prompt = " ";
   quiz.question_mark = QuestionMark::Add;
   quiz.expected = {20, 40, 100};
-  quiz.success_line = SuccessLine(success_lines::kLesson3Quiz);
+  quiz.success_line = SuccessLine(kQuizPraise);
   quiz.correction_line = "  Leider nicht ganz korrekt !  Richtig ist: 20,40,100";
   return quiz;
 }
@@ -251,26 +255,16 @@ Page Solution() {
                                  });
 }
 
-LessonScript Lektion3() {
-  LessonScript script;
-  script.number = 3;
-  script.next_program = programs::kLessons[3];
-  script.title_row = std::string(kTitleRow);
-  script.empty_rows_after_title = 2;
-  script.pages = {
-      KindsOfData(),           StringVariables(),
-      IntegerVariables(),      SingleAndDoublePrecision(),
-      SystemVariablesAndSwap(),
-  };
-  script.test.prompt =
-      LessonTest::Prompt{16, std::string("Drücken Sie -ENTER- für einen abschließenden Test"_cp)};
-  script.test.empty_rows = 1;
-  script.test.pages = {ExerciseAndQuiz(), Solution()};
-  script.closing_box = ClosingBoxVariant::A;
-  return script;
-}
-
 }  // namespace
 }  // namespace tavolin::lessons
 
-int main() { return tavolin::lessons::RunLessonProgram(tavolin::lessons::Lektion3()); }
+int main() {
+  using namespace tavolin::lessons;
+  return LessonBuilder(3, kTitleRow)
+      .Pages({KindsOfData(), StringVariables(), IntegerVariables(), SingleAndDoublePrecision(),
+              SystemVariablesAndSwap()})
+      .TestPrompt(16)
+      .TestPages({ExerciseAndQuiz(), Solution()})
+      .ClosingBox(ClosingBoxVariant::A, NextLesson{4})
+      .Run();
+}

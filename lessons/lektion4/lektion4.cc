@@ -17,6 +17,9 @@ namespace {
 constexpr std::string_view kTitleRow =
     " *                                     Funktionen                            *";
 
+// The praise line of the four exercises.
+constexpr SuccessLineForm kExercisePraise{21, "    R I C H T I G    ", 0};
+
 // The characters BASIC's PRINT carries out instead of showing them and that
 // would move the cursor off the demonstration's row or clear the page (line
 // feed, home, form feed, carriage return, the four cursor moves). The
@@ -298,9 +301,7 @@ Page CodeToCharacterAndAsc() {
 // the first.
 void KeyCodeDemonstration(Course& course) {
   TextConsole& console = course.console;
-  std::string x;
-  while ((x = console.Inkey()).empty()) {
-  }
+  const std::string x = InkeyWait(console);
   const int asciicode = static_cast<unsigned char>(x.front());
   console.Print(" Der ASCII-Code von ");
   console.Print(ShownOnTheRow(x));
@@ -346,7 +347,7 @@ Exercise TestExercise(std::string_view lead_line, std::string_view prompt,
   if (!lead_line.empty()) exercise.lead_lines = {std::string(lead_line)};
   exercise.prompt = std::string(prompt);
   exercise.accepted.assign(accepted.begin(), accepted.end());
-  exercise.success_line = SuccessLine(success_lines::kLesson4Exercise);
+  exercise.success_line = SuccessLine(kExercisePraise);
   exercise.correction_line = std::string(correction_line);
   return exercise;
 }
@@ -374,25 +375,17 @@ Page Exercises() {
   };
 }
 
-LessonScript Lektion4() {
-  LessonScript script;
-  script.number = 4;
-  script.next_program = programs::kLessons[4];
-  script.title_row = std::string(kTitleRow);
-  script.empty_rows_after_title = 2;
-  script.pages = {
-      Arithmetic(), VariablesPowersBrackets(), LeftAndRight(),     InitialsExample(),
-      MidAndLen(),  ChrFunction(),             CodeToCharacterAndAsc(), KeyCodeAndOutlook(),
-  };
-  script.test.prompt =
-      LessonTest::Prompt{12, std::string("Drücken Sie -ENTER- für einen abschließenden Test "_cp)};
-  script.test.empty_rows = 1;
-  script.test.pages = {Exercises()};
-  script.closing_box = ClosingBoxVariant::A;
-  return script;
-}
-
 }  // namespace
 }  // namespace tavolin::lessons
 
-int main() { return tavolin::lessons::RunLessonProgram(tavolin::lessons::Lektion4()); }
+int main() {
+  using namespace tavolin::lessons;
+  return LessonBuilder(4, kTitleRow)
+      .Pages({Arithmetic(), VariablesPowersBrackets(), LeftAndRight(), InitialsExample(), MidAndLen(),
+              ChrFunction(), CodeToCharacterAndAsc(), KeyCodeAndOutlook()})
+      // The one test prompt with a trailing blank.
+      .TestPrompt(12, Cat(kTestPrompt, " "))
+      .TestPages({Exercises()})
+      .ClosingBox(ClosingBoxVariant::A, NextLesson{5})
+      .Run();
+}

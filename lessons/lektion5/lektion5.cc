@@ -13,14 +13,20 @@
 namespace tavolin::lessons {
 namespace {
 
+constexpr std::string_view kTitleRow =
+    " *                     LEKTION 5 - weitere Befehle & Funktionen              *"_cp;
+
 constexpr auto Q = QuoteChar;
 
 // The password of the INPUT$ example, seven lower-case letters.
 constexpr std::string_view kPassword = "kolibri";
 
-Item Explain(std::string_view text) { return Row(kText, text); }
-Item List(std::string_view text) { return Row(kListing, text); }
-Item Text(std::initializer_list<std::string_view> rows) { return Prose(kText, rows); }
+// The praise lines, in the order the exercises are asked: four text
+// exercises, the choice, one more text exercise.
+constexpr SuccessLineForm kExercise1Praise{24, "   R I C H T I G   ", 0};
+constexpr SuccessLineForm kExercises2To4Praise{23, "   R I C H T I G   ", 0};
+constexpr SuccessLineForm kChoicePraise{25, "    R I C H T I G   ", 0};
+constexpr SuccessLineForm kExercise6Praise{28, "   R I C H T I G   ", 0};
 
 // Line 30 of the example: IF antwort$="basic" THEN PRINT ...
 void FavouriteLanguageQuestion(Course& course) {
@@ -32,10 +38,7 @@ void FavouriteLanguageQuestion(Course& course) {
 // Line 20 of the example: x$=INKEY$ : IF x$="" THEN GOTO 10. The key is
 // taken and not shown; a key without a character (an arrow) ends the wait
 // as well.
-void WaitForAnyKey(Course& course) {
-  while (course.console.Inkey().empty()) {
-  }
-}
+void WaitForAnyKey(Course& course) { InkeyWait(course.console); }
 
 // INPUT$(n): n characters from the keyboard, not echoed, no Enter needed.
 // Every key that yields a character counts, Enter, Space and Backspace
@@ -264,12 +267,12 @@ Page Screen7() {
 }
 
 Page FirstTestPage() {
-  const std::string praise2to4 = SuccessLine(success_lines::kLesson5Exercises2To4);
+  const std::string praise2to4 = SuccessLine(kExercises2To4Praise);
   return {
       Ask(Exercise{{},
                    std::string(" Sie wollen den 40-Zeichen-pro-Zeile-Modus aktivieren : "_cp),
                    {"WIDTH 40", "width 40"},
-                   SuccessLine(success_lines::kLesson5Exercise1),
+                   SuccessLine(kExercise1Praise),
                    std::string(" Leider Falsch !  Richtig ist :  WIDTH 40"_cp)}),
       Ask(Exercise{
           {std::string(" Wenn der Inhalt der Variable c% gleich die Summe von a% und b% ist dann soll"_cp)},
@@ -304,7 +307,7 @@ Page SecondTestPage() {
            std::string(" 3.  nichts"_cp), ""},
           std::string(" Bitte geben Sie die Zahl ein, deren Antwort richtig ist ! "_cp),
           2,
-          SuccessLine(success_lines::kLesson5Choice),
+          SuccessLine(kChoicePraise),
           std::string(" Leider Falsch !  Antwort 2 ist richtig ."_cp)}),
       // The last question has its feedback right below the answer, and
       // nothing after it.
@@ -312,7 +315,7 @@ Page SecondTestPage() {
           {std::string(" Wenn ein Fehler auftritt soll das Programm zur Zeile 150 verzweigt werden :"_cp)},
           " ",
           {"ON ERROR GOTO 150", "on error goto 150"},
-          SuccessLine(success_lines::kLesson5Exercise6),
+          SuccessLine(kExercise6Praise),
           std::string(" Leider Falsch !  Richtig ist :  ON ERROR GOTO 150"_cp),
           BlankRow::Omit,
           BlankRow::Omit}),
@@ -322,22 +325,16 @@ Page SecondTestPage() {
   };
 }
 
-LessonScript Lesson5() {
-  LessonScript script;
-  script.number = 5;
-  script.next_program = programs::kLessons[5];
-  script.title_row = " *                     LEKTION 5 - weitere Befehle & Funktionen              *"_cp;
-  script.empty_rows_after_title = 1;
-  script.pages = {Screen1(), Screen2(), Screen3(), Screen4(), Screen5(), Screen6(), Screen7()};
-  script.test.prompt =
-      LessonTest::Prompt{0, std::string("Drücken Sie -ENTER- für einen abschließenden Test"_cp)};
-  script.test.empty_rows = 1;
-  script.test.pages = {FirstTestPage(), SecondTestPage()};
-  script.closing_box = ClosingBoxVariant::A;
-  return script;
-}
-
 }  // namespace
 }  // namespace tavolin::lessons
 
-int main() { return tavolin::lessons::RunLessonProgram(tavolin::lessons::Lesson5()); }
+int main() {
+  using namespace tavolin::lessons;
+  return LessonBuilder(5, kTitleRow)
+      .EmptyRowsAfterTitle(1)
+      .Pages({Screen1(), Screen2(), Screen3(), Screen4(), Screen5(), Screen6(), Screen7()})
+      .TestPrompt(0)
+      .TestPages({FirstTestPage(), SecondTestPage()})
+      .ClosingBox(ClosingBoxVariant::A, NextLesson{6})
+      .Run();
+}

@@ -15,18 +15,22 @@
 namespace tavolin::lessons {
 namespace {
 
+constexpr std::string_view kTitleRow =
+    " *                    LEKTION 7 - Befehle für die Dateiverwaltung            *"_cp;
+// The test prompt of this lesson begins in lower case.
+constexpr std::string_view kTestPromptLowerCase = "drücken Sie -ENTER- für einen abschließenden Test"_cp;
+
 constexpr auto Q = QuoteChar;
 
-Item Explain(std::string_view text) { return Row(kText, text); }
-Item List(std::string_view text) { return Row(kListing, text); }
-Item Text(std::initializer_list<std::string_view> rows) { return Prose(kText, rows); }
+// The praise lines of the first three questions and of the last.
+constexpr SuccessLineForm kPraise{24, "   R I C H T I G   ", 0};
+constexpr SuccessLineForm kLastPraise{25, "   R I C H T I G   ", 0};
 
 // FILES: the example program's line 10, run after a key has been pressed.
 void ListCurrentDirectory(Course& course) {
-  // As the INKEY$ loop of the course's BASIC programs: the key is taken and
-  // not shown, so it cannot reach the pause that follows.
-  while (course.console.Inkey().empty()) {
-  }
+  // The key is taken and not shown, so it cannot reach the pause that
+  // follows.
+  InkeyWait(course.console);
   Files(course.console);
 }
 
@@ -140,7 +144,7 @@ Page Screen4() {
 std::string Quoted(std::string_view command, std::string_view name) { return Cat(command, Q, name, Q); }
 
 Page TestPage() {
-  const std::string praise = SuccessLine(success_lines::kLesson7Exercises1To3);
+  const std::string praise = SuccessLine(kPraise);
   Exercise files{{},
                  std::string(" Befehl um alle Dateien des aktuelles Verzeichnisses aufzulisten : "_cp),
                  {"FILES", "files"},
@@ -162,7 +166,7 @@ Page TestPage() {
       {std::string(" Sie wollen auf Laufwerk C: das Verzeichnis <TAVOLIN> erstellen :"_cp)},
       " ",
       {Quoted("MKDIR ", "C:\\TAVOLIN"), Quoted("mkdir ", "C:\\TAVOLIN"), Quoted("MKDIR ", "c:\\tavolin")},
-      SuccessLine(success_lines::kLesson7Exercise4),
+      SuccessLine(kLastPraise),
       Quoted(" Leider nicht richtig ! Korrekt ist :  MKDIR ", "C:\\TAVOLIN"),
       BlankRow::Omit,
       BlankRow::Print};
@@ -177,23 +181,17 @@ Page TestPage() {
   };
 }
 
-LessonScript Lesson7() {
-  LessonScript script;
-  script.number = 7;
-  script.next_program = programs::kLessons[7];
-  script.title_row = " *                    LEKTION 7 - Befehle für die Dateiverwaltung            *"_cp;
-  script.empty_rows_after_title = 1;
-  script.pages = {Screen1(), Screen2(), Screen3(), Screen4()};
-  script.test.prompt =
-      LessonTest::Prompt{15, std::string("drücken Sie -ENTER- für einen abschließenden Test"_cp)};
-  script.test.title_row = " *                                     Test                                  *";
-  script.test.empty_rows = 1;
-  script.test.pages = {TestPage()};
-  script.closing_box = ClosingBoxVariant::C;
-  return script;
-}
-
 }  // namespace
 }  // namespace tavolin::lessons
 
-int main() { return tavolin::lessons::RunLessonProgram(tavolin::lessons::Lesson7()); }
+int main() {
+  using namespace tavolin::lessons;
+  return LessonBuilder(7, kTitleRow)
+      .EmptyRowsAfterTitle(1)
+      .Pages({Screen1(), Screen2(), Screen3(), Screen4()})
+      .TestPrompt(15, kTestPromptLowerCase)
+      .TestTitle(" *                                     Test                                  *")
+      .TestPages({TestPage()})
+      .ClosingBox(ClosingBoxVariant::C, NextLesson{8})
+      .Run();
+}

@@ -1,6 +1,7 @@
 #include "lessons/skeleton/lesson_script.h"
 
 #include <array>
+#include <string>
 #include <type_traits>
 #include <utility>
 
@@ -8,8 +9,6 @@
 
 namespace tavolin::lessons {
 namespace {
-
-constexpr int kWhite = 15;
 
 // The closing boxes as the lessons draw them. In the second and third rows
 // "#" stands for the number of the next lesson.
@@ -96,20 +95,6 @@ void MaybeSetRole(TextConsole& console, const std::optional<TextRole>& role) {
 
 }  // namespace
 
-int RoleForeground(TextRole role) {
-  switch (role) {
-    case TextRole::Explanation:
-      return 0;
-    case TextRole::Listing:
-      return 1;
-    case TextRole::Test:
-      break;
-  }
-  return 4;
-}
-
-void SetRole(TextConsole& console, TextRole role) { console.Color(RoleForeground(role), kWhite); }
-
 // --- items ------------------------------------------------------------------------
 
 Item Row(TextRole role, std::string_view text) {
@@ -137,22 +122,19 @@ Item Demo(std::function<void(Course&)> run) { return items::Demonstration{std::m
 Item Ask(Exercise exercise) { return items::Question{std::move(exercise)}; }
 Item Ask(ChoiceExercise exercise) { return items::Question{std::move(exercise)}; }
 Item Ask(LineNumberQuiz quiz) { return items::Question{std::move(quiz)}; }
+Item Explain(std::string_view text) { return Row(TextRole::Explanation, text); }
+Item List(std::string_view text) { return Row(TextRole::Listing, text); }
+Item Text(std::initializer_list<std::string_view> rows) { return Prose(TextRole::Explanation, rows); }
 
 // --- the script -------------------------------------------------------------------
 
 void LessonScript::TitleBox(TextConsole& console, std::string_view title_row) {
-  std::string star_row = " " + Repeat("*", 77);
-  if (title_row.size() > star_row.size()) star_row += Blanks(static_cast<int>(title_row.size() - star_row.size()));
-  PrintRow(console, star_row);
-  PrintRow(console, title_row);
-  PrintRow(console, star_row);
+  tavolin::TitleBox(console, title_row);
 }
 
 void LessonScript::PagePause(TextConsole& console, int blanks, std::string_view text,
                              QuestionMark question_mark, AfterPause after) {
-  // INPUT "...", x: the number is read and never used; any line will do.
-  console.Input(Blanks(blanks) + text, question_mark);
-  if (after == AfterPause::Clear) console.Cls();
+  tavolin::PagePause(console, blanks, text, question_mark, after);
 }
 
 void LessonScript::TestIntro(TextConsole& console, const LessonTest& test) {
@@ -166,19 +148,18 @@ void LessonScript::TestIntro(TextConsole& console, const LessonTest& test) {
   for (int i = 0; i < test.empty_rows; ++i) console.NewLine();
 }
 
-void LessonScript::ClosingBox(Course& course, ClosingBoxVariant variant,
-                              std::string_view next_program) {
+void LessonScript::ClosingBox(Course& course, ClosingBoxVariant variant, NextLesson next) {
   TextConsole& console = course.console;
   const ClosingBoxLayout& layout = Layout(variant);
-  // The box names the next lesson by its number, the last character of
-  // its program name.
-  const char next_number = next_program.empty() ? '?' : next_program.back();
+  // Looked up first: a lesson that offers no lesson of the course fails
+  // before it draws a box that names one.
+  const std::string_view next_program = programs::Lesson(next.number);
   for (int i = 0; i < layout.empty_rows; ++i) console.NewLine();
   SetRole(console, TextRole::Explanation);
   for (std::string_view row : layout.rows) {
     std::string text(row);
-    for (char& c : text) {
-      if (c == '#') c = next_number;
+    if (const auto mark = text.find('#'); mark != std::string::npos) {
+      text.replace(mark, 1, std::to_string(next.number));
     }
     PrintRow(console, text);
   }
@@ -236,12 +217,62 @@ void LessonScript::Run(Course& course) const {
   for (const Page& page : pages) Play(course, page);
   TestIntro(console, test);
   for (const Page& page : test.pages) Play(course, page);
-  if (closing_box) ClosingBox(course, *closing_box, next_program);
+  if (closing_box) ClosingBox(course, *closing_box, next_lesson);
+  if (!hand_over_to.empty()) course.launcher.Run(hand_over_to);
 }
 
-int RunLessonProgram(const LessonScript& script, LineEditStyle style) {
-  return RunCourseProgram(programs::kLessons.at(static_cast<std::size_t>(script.number - 1)), style,
-                          [&script](Course& course) { script.Run(course); });
+// --- the builder ------------------------------------------------------------------
+
+LessonBuilder::LessonBuilder(int number, std::string_view title_row) {
+  script_.number = number;
+  script_.title_row = std::string(title_row);
+}
+
+LessonBuilder& LessonBuilder::EmptyRowsAfterTitle(int count) {
+  script_.empty_rows_after_title = count;
+  return *this;
+}
+
+LessonBuilder& LessonBuilder::Pages(std::vector<Page> pages) {
+  script_.pages = std::move(pages);
+  return *this;
+}
+
+LessonBuilder& LessonBuilder::TestPrompt(int blanks, std::string_view text) {
+  script_.test.prompt = LessonTest::Prompt{blanks, std::string(text)};
+  return *this;
+}
+
+LessonBuilder& LessonBuilder::TestTitle(std::string_view title_row) {
+  script_.test.title_row = std::string(title_row);
+  return *this;
+}
+
+LessonBuilder& LessonBuilder::EmptyRowsAfterTestTitle(int count) {
+  script_.test.empty_rows = count;
+  return *this;
+}
+
+LessonBuilder& LessonBuilder::TestPages(std::vector<Page> pages) {
+  script_.test.pages = std::move(pages);
+  return *this;
+}
+
+LessonBuilder& LessonBuilder::ClosingBox(ClosingBoxVariant variant, NextLesson next) {
+  script_.closing_box = variant;
+  script_.next_lesson = next;
+  return *this;
+}
+
+LessonBuilder& LessonBuilder::HandOverTo(std::string_view program) {
+  script_.closing_box.reset();
+  script_.hand_over_to = program;
+  return *this;
+}
+
+int LessonBuilder::Run(LineEditStyle style) const {
+  return RunCourseProgram(programs::Lesson(script_.number), style,
+                          [this](Course& course) { script_.Run(course); });
 }
 
 }  // namespace tavolin::lessons

@@ -15,9 +15,9 @@
 //   Pause / Clear         "weiter mit -ENTER-" and the cleared screen
 // and its own code is only what the demonstrations do.
 //
-// The colour roles are those the introduction page tells the user: black on
-// white for explanations, blue on white for commands and listings, red on
-// white for the tests. Background 15 shows as the PC's light grey.
+// The colour roles, the title box, the pause and the key wait are the
+// runtime's page kit (runtime/page_kit.h), shared with the menu, the exam and
+// the reference.
 #pragma once
 
 #include <functional>
@@ -28,22 +28,18 @@
 #include <variant>
 #include <vector>
 
+#include "catalogue/programs.h"
 #include "runtime/course.h"
 #include "runtime/exercise.h"
+#include "runtime/page_kit.h"
 #include "runtime/text_console.h"
 
 namespace tavolin::lessons {
-
-enum class TextRole { Explanation, Listing, Test };
 
 // The short names the lesson tables use for the roles.
 inline constexpr TextRole kText = TextRole::Explanation;
 inline constexpr TextRole kListing = TextRole::Listing;
 inline constexpr TextRole kTest = TextRole::Test;
-
-// COLOR fg,15 of the role.
-int RoleForeground(TextRole role);
-void SetRole(TextConsole& console, TextRole role);
 
 // The two one-character texts of every lesson: the quotation mark (CHR$(34))
 // for example lines that show one, and the smiley (CHR$(2)) of the praise
@@ -60,11 +56,9 @@ std::string Cat(const Pieces&... pieces) {
 }
 
 enum class CursorMark { Unchanged, Hide, Show };
-// Whether a pause clears the screen after Enter (a graphics page, or the
-// last screen before the exam, stays).
-enum class AfterPause { Clear, Keep };
 
-inline constexpr std::string_view kContinuePrompt = "weiter mit -ENTER-";
+// The prompt that announces the test in most lessons.
+inline constexpr std::string_view kTestPrompt = "Drücken Sie -ENTER- für einen abschließenden Test"_cp;
 
 // --- items of a page ------------------------------------------------------------
 namespace items {
@@ -135,12 +129,22 @@ Item Demo(std::function<void(Course&)> run);
 Item Ask(Exercise exercise);
 Item Ask(ChoiceExercise exercise);
 Item Ask(LineNumberQuiz quiz);
+// The commonest rows, short: a row of explanation, a listing row, and
+// explanatory prose.
+Item Explain(std::string_view text);
+Item List(std::string_view text);
+Item Text(std::initializer_list<std::string_view> rows);
 
 // --- the script -----------------------------------------------------------------
 enum class ClosingBoxVariant {
   A,  // lessons 1 to 5: six empty rows, box on rows 7 to 10
   B,  // lesson 6: seven empty rows, box on rows 8 to 11, no line end
   C,  // lesson 7: nine empty rows, box on rows 10 to 13
+};
+
+// The lesson a closing box offers, by its number.
+struct NextLesson {
+  int number;
 };
 
 inline constexpr std::string_view kTestTitleRow =
@@ -162,37 +166,73 @@ struct LessonTest {
 
 struct LessonScript {
   int number = 0;
-  std::string_view next_program;
   std::string title_row;
   int empty_rows_after_title = 2;
   std::vector<Page> pages;
   LessonTest test;
-  // None: the lesson's last test page hands over by itself (lesson 8).
+  // How the lesson ends after its test: the closing box, which offers
+  // `next_lesson`; without one, the lesson runs `hand_over_to` (lesson 8:
+  // the exam) and ends with it, or, with neither, simply ends.
   std::optional<ClosingBoxVariant> closing_box;
+  NextLesson next_lesson{0};
+  std::string_view hand_over_to;
 
-  // The whole lesson; returns only for a script without closing box.
+  // The whole lesson; returns only for a script with neither a closing
+  // box nor a program to hand over to.
   void Run(Course& course) const;
 
-  // Star row, title row, star row. The star row is a blank and 77
-  // asterisks, filled with blanks to the title row's length.
+  // The title box of the page kit with the lesson's title row.
   static void TitleBox(TextConsole& console, std::string_view title_row);
-  // Numeric input with `blanks` blanks and the text as its prompt; the
-  // number is thrown away. Then the screen is cleared (unless kept).
+  // The page kit's pause: `blanks` blanks and the text, then the screen is
+  // cleared (unless kept).
   static void PagePause(TextConsole& console, int blanks, std::string_view text,
                         QuestionMark question_mark = QuestionMark::None,
                         AfterPause after = AfterPause::Clear);
   // TextRole::Test, the announcing pause, the "Test" box and its empty rows.
   static void TestIntro(TextConsole& console, const LessonTest& test);
-  // The last screen: "q" or "Q" ends the lesson, anything else runs
-  // `next_program` (lektion3 ... lektion8, whose number the box names).
-  [[noreturn]] static void ClosingBox(Course& course, ClosingBoxVariant variant,
-                                      std::string_view next_program);
+  // The last screen: "q" or "Q" ends the lesson, anything else runs the
+  // lesson `next` (whose number the box names).
+  [[noreturn]] static void ClosingBox(Course& course, ClosingBoxVariant variant, NextLesson next);
   // Carries out the items of one page in order.
   static void Play(Course& course, const Page& page);
 };
 
-// A lesson program: `script` run as the course program lektionN, N its
-// number, with the lesson's line editor (lessons 2 to 7 edit in a buffer).
-int RunLessonProgram(const LessonScript& script, LineEditStyle style = LineEditStyle::Buffer);
+// Builds a lesson's script and runs it as the program lektionN:
+//
+//   int main() {
+//     return LessonBuilder(2, kTitleRow)
+//         .Pages({ProgramLines(), PrintStatement()})
+//         .TestPrompt(14)
+//         .TestPages({Exercises(), Quiz()})
+//         .ClosingBox(ClosingBoxVariant::A, NextLesson{3})
+//         .Run();
+//   }
+//
+// Unless set, a lesson has two empty rows after its title box, the "Test"
+// box of kTestTitleRow with one empty row after it, and no test prompt.
+class LessonBuilder {
+ public:
+  LessonBuilder(int number, std::string_view title_row);
+
+  LessonBuilder& EmptyRowsAfterTitle(int count);
+  LessonBuilder& Pages(std::vector<Page> pages);
+  // The red prompt that announces the test: `blanks` blanks, then the text.
+  LessonBuilder& TestPrompt(int blanks, std::string_view text = kTestPrompt);
+  LessonBuilder& TestTitle(std::string_view title_row);
+  LessonBuilder& EmptyRowsAfterTestTitle(int count);
+  LessonBuilder& TestPages(std::vector<Page> pages);
+  // The closing box and the lesson it offers.
+  LessonBuilder& ClosingBox(ClosingBoxVariant variant, NextLesson next);
+  // No closing box: after the test the lesson runs `program` and ends with it.
+  LessonBuilder& HandOverTo(std::string_view program);
+
+  const LessonScript& script() const { return script_; }
+  // The lesson as the course program lektionN, with the lesson's line
+  // editor (lessons 2 to 7 edit in a buffer).
+  int Run(LineEditStyle style = LineEditStyle::Buffer) const;
+
+ private:
+  LessonScript script_;
+};
 
 }  // namespace tavolin::lessons

@@ -1,8 +1,9 @@
 // A small lesson on the lesson skeleton, for the skeleton's own tests: one
 // page of every kind of item, a test page with an exercise and a quiz, and
 // the closing box of the variant named by SKELETON_VARIANT (A, B or C; A
-// when unset), which hands over to lektion3, lektion7 or lektion8. It
-// registers under the name it was started by.
+// when unset), which offers lektion3, lektion7 or lektion8; or, with
+// "HandOver", no closing box but the hand-over to klausur that lesson 8
+// makes. It registers under the name it was started by.
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -17,28 +18,27 @@ using namespace tavolin::lessons;
 
 std::string invoked_name;
 
-ClosingBoxVariant ChosenVariant(std::string_view& next_program) {
+// How the lesson ends: the closing box of the variant named by
+// SKELETON_VARIANT, or with "HandOver" no box but the program klausur.
+void ChooseEnd(LessonBuilder& lesson) {
   const char* chosen = std::getenv("SKELETON_VARIANT");
   const std::string_view variant = chosen == nullptr ? "A" : chosen;
   if (variant == "B") {
-    next_program = "lektion7";
-    return ClosingBoxVariant::B;
+    lesson.ClosingBox(ClosingBoxVariant::B, NextLesson{7});
+  } else if (variant == "C") {
+    lesson.ClosingBox(ClosingBoxVariant::C, NextLesson{8});
+  } else if (variant == "HandOver") {
+    lesson.HandOverTo("klausur");
+  } else {
+    lesson.ClosingBox(ClosingBoxVariant::A, NextLesson{3});
   }
-  if (variant == "C") {
-    next_program = "lektion8";
-    return ClosingBoxVariant::C;
-  }
-  next_program = "lektion3";
-  return ClosingBoxVariant::A;
 }
 
 LessonScript Script() {
-  LessonScript script;
-  script.number = 9;
-  script.title_row = " *                             LEKTION 9 - Probe                             *";
-  script.empty_rows_after_title = 1;
-  script.closing_box = ChosenVariant(script.next_program);
-  script.pages = {
+  LessonBuilder lesson(9, " *                             LEKTION 9 - Probe                             *");
+  lesson.EmptyRowsAfterTitle(1);
+  ChooseEnd(lesson);
+  lesson.Pages({
       {
           Row(TextRole::Listing, Cat(" 10 PRINT ", QuoteChar, "Hallo", QuoteChar)),
           Prose(TextRole::Explanation, {" Zeile eins", " Zeile zwei"}),
@@ -63,24 +63,23 @@ LessonScript Script() {
           Row(TextRole::Explanation, " Seite drei"),
           Empty(TextRole::Explanation),
       },
-  };
-  script.test.prompt = LessonTest::Prompt{14, std::string("Drücken Sie -ENTER- für einen abschließenden Test"_cp)};
-  script.test.empty_rows = 1;
+  });
+  lesson.TestPrompt(14);
 
   Exercise exercise;
   exercise.prompt = " Befehl : ";
   exercise.accepted = {"CLS", "cls"};
-  exercise.success_line = SuccessLine(success_lines::kLesson4Exercise);
+  exercise.success_line = SuccessLine({21, "    R I C H T I G    ", 0});
   exercise.correction_line = " Leider Falsch !  Richtig ist :  CLS";
   LineNumberQuiz quiz;
   quiz.lead_lines = {" Welche Zeilen ?"};
   quiz.prompt = " ";
   quiz.question_mark = QuestionMark::Add;
   quiz.expected = {20, 40, 100};
-  quiz.success_line = SuccessLine(success_lines::kLesson3Quiz);
+  quiz.success_line = SuccessLine({26, "   Alles  R I C H T I G   ", 1});
   quiz.correction_line = "  Leider nicht ganz korrekt !";
-  script.test.pages = {{Ask(exercise), Ask(quiz), SwitchTo(TextRole::Explanation), Pause(31)}};
-  return script;
+  lesson.TestPages({{Ask(exercise), Ask(quiz), SwitchTo(TextRole::Explanation), Pause(31)}});
+  return lesson.script();
 }
 
 }  // namespace
