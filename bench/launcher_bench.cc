@@ -90,6 +90,8 @@ void WaitingCpu(benchmark::State& state, std::vector<std::pair<std::string, std:
   for (auto _ : state) {
     tavolin::testing::RunOptions options;
     options.environment = std::move(environment);
+    // The program polls at its own pace, as on the terminal.
+    options.key_polls = tavolin::platform::KeyPolls::Free;
     tavolin::testing::CourseRun run("bench_pause", options);
     run.WaitForInput();
     const pid_t pid = InnermostPid(run);
@@ -112,7 +114,7 @@ BENCHMARK(BM_CpuWhileWaitingInAnInkeyLoop)->Iterations(1)->Unit(benchmark::kSeco
 void BM_PeakMemoryOfTheMainProgram(benchmark::State& state) {
   for (auto _ : state) {
     tavolin::testing::CourseRun run("tavolin");
-    run.WaitForInput();
+    run.PassIntro();
     state.counters["peak_kib"] = static_cast<double>(Figures(InnermostPid(run)).peak_kib);
   }
 }

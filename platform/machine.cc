@@ -20,7 +20,7 @@ namespace tavolin::platform {
 namespace {
 
 constexpr std::uint32_t kMagic = 0x54415631;  // "TAV1"
-constexpr std::uint32_t kLayoutVersion = 1;
+constexpr std::uint32_t kLayoutVersion = 2;
 
 static_assert(sizeof(pthread_mutex_t) <= sizeof(MachineSegment::lock_storage));
 static_assert(std::atomic<std::uint32_t>::is_always_lock_free);

@@ -84,6 +84,19 @@ struct ProgramEntry {
   char name[31];
 };
 
+// How a key poll (INKEY$) that finds the keyboard empty goes on.
+enum class KeyPolls : std::uint8_t {
+  // At once, as on the PC: the program runs on. A program's timed delays
+  // take their time.
+  Free,
+  // Set by the headless test driver: the poll holds, the program counting
+  // as waiting for a key, until a key arrives or the driver lets polls
+  // through (polls_let_through); timed delays pass at once. So a program
+  // that draws while it polls (an animation that runs until a key) stands
+  // still at each poll, to be looked at step by step.
+  Stepped,
+};
+
 struct KeyQueue {
   std::uint16_t words[kKeyQueueSize];
   std::uint32_t head;  // next word to take
@@ -106,6 +119,8 @@ struct MachineSegment {
   std::uint32_t bell_count;  // bell tones asked for; the display sounds them
   std::uint32_t program_count;
   ProgramEntry programs[kMaxPrograms];
+  KeyPolls key_polls;
+  std::uint32_t polls_let_through;  // empty polls that go on at once in KeyPolls::Stepped
 };
 
 class Machine {

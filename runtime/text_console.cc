@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 #include "platform/process.h"
 
@@ -264,7 +265,12 @@ std::uint16_t TextConsole::WaitForKey() {
   }
 }
 
-std::string TextConsole::Inkey() {
+bool TextConsole::PollsStepped() {
+  Machine::Lock m(machine_);
+  return m->key_polls == platform::KeyPolls::Stepped;
+}
+
+bool TextConsole::PollKey(std::uint16_t& word) {
   if (inkey_idle_) {
     // A polling loop: sleep until a key arrives, but only for a moment, so
     // the loop stays responsive and does not burn a core.
@@ -273,16 +279,51 @@ std::string TextConsole::Inkey() {
     if (platform::ParentHasEnded()) throw ProgramEnd{};
   }
   Machine::Lock m(machine_);
-  std::uint16_t word = 0;
   if (!TakeKey(m, word, inkey_idle_ ? KeyWait::Waiting : KeyWait::Polling)) {
     inkey_idle_ = true;
     inkey_idle_generation_ = m->input_generation.load(std::memory_order_acquire);
-    return {};
+    return false;
   }
   inkey_idle_ = false;
+  return true;
+}
+
+bool TextConsole::PollKeyStepped(std::uint16_t& word) {
+  // The poll holds as a key wait does, until a key arrives or the driver
+  // lets one empty poll through.
+  for (;;) {
+    std::uint32_t seen = 0;
+    {
+      Machine::Lock m(machine_);
+      if (TakeKey(m, word, KeyWait::Waiting)) return true;
+      if (m->polls_let_through > 0) {
+        --m->polls_let_through;
+        if (program_place_ >= 0 && static_cast<std::uint32_t>(program_place_) < m->program_count) {
+          m->programs[program_place_].state = ProgramState::Running;
+        }
+        m.InputChanged();
+        return false;
+      }
+      seen = m->input_generation.load(std::memory_order_acquire);
+    }
+    Machine::WaitForChange(machine_.segment().input_generation, seen, kKeyWaitSliceMs);
+    if (platform::ParentHasEnded()) throw ProgramEnd{};
+  }
+}
+
+std::string TextConsole::Inkey() {
+  std::uint16_t word = 0;
+  const bool got_key = PollsStepped() ? PollKeyStepped(word) : PollKey(word);
+  if (!got_key) return {};
   const char code = static_cast<char>(word & 0xFF);
   if (code != 0) return std::string(1, code);
   return std::string{'\0', static_cast<char>(word >> 8)};
+}
+
+void TextConsole::Delay(std::chrono::milliseconds duration) {
+  LeavePolling();
+  if (PollsStepped()) return;
+  std::this_thread::sleep_for(duration);
 }
 
 void TextConsole::SetCursorMark(CursorVisibility visibility, CursorShape shape) {

@@ -22,6 +22,7 @@
 // reads as 0.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -76,6 +77,11 @@ class TextConsole {
   std::vector<float> Input(std::string_view prompt, QuestionMark question_mark, int count);
   std::string Inkey();
   static std::string Chr(int code);
+  // A fixed pause between two steps of an animation, in place of the empty
+  // FOR loop a BASIC program counted: the program sleeps, using no CPU, and
+  // does not read the keyboard. On a machine whose key polls the test
+  // driver steps (platform::KeyPolls::Stepped) it passes at once.
+  void Delay(std::chrono::milliseconds duration);
 
   // --- for the rest of the runtime ------------------------------------------
   LineEditStyle style() const { return style_; }
@@ -108,6 +114,10 @@ class TextConsole {
   // Takes a key, if any; ends the program on Break. `wait` says whether
   // finding none means the program now waits for a key.
   bool TakeKey(platform::Machine::Lock& m, std::uint16_t& word, KeyWait wait);
+  // Inkey's poll as the machine paces it: false when it found no key.
+  bool PollKey(std::uint16_t& word);
+  bool PollKeyStepped(std::uint16_t& word);
+  bool PollsStepped();
   // An Inkey loop has ended: the program runs again.
   void LeavePolling();
   void SetCursorMark(platform::CursorVisibility visibility, platform::CursorShape shape);

@@ -88,6 +88,10 @@ CourseRun::CourseRun(std::string_view program, RunOptions options)
     options_.prepare(*m);
     m.ScreenChanged();
   }
+  {
+    platform::Machine::Lock m(*machine_);
+    m->key_polls = options_.key_polls;
+  }
   const std::string folder =
       options_.program_folder.empty() ? BuildProgramFolder() : options_.program_folder;
   const std::string path = folder + "/" + std::string(program);
@@ -178,8 +182,17 @@ void CourseRun::TypeLine(std::string_view utf8) {
   Press(Key::Enter);
 }
 
+void CourseRun::LetPoll(int count) {
+  platform::Machine::Lock m(*machine_);
+  m->polls_let_through += static_cast<std::uint32_t>(count);
+  m.InputChanged();
+}
+
 bool CourseRun::WaitsForKey(platform::MachineSegment& m) {
-  if (!platform::KeyQueueEmpty(m) || m.break_requests > 0 || m.program_count == 0) return false;
+  if (!platform::KeyQueueEmpty(m) || m.break_requests > 0 || m.program_count == 0 ||
+      m.polls_let_through > 0) {
+    return false;
+  }
   return m.programs[m.program_count - 1].state == platform::ProgramState::WaitingForKey;
 }
 
@@ -203,6 +216,14 @@ bool CourseRun::WaitUntil(bool (CourseRun::*condition)(platform::MachineSegment&
 }
 
 bool CourseRun::WaitForInput() { return WaitUntil(&CourseRun::WaitsForKey); }
+
+bool CourseRun::PassIntro() {
+  if (!WaitForInput()) return false;
+  const std::vector<std::string> chain = Chain();
+  if (chain.empty() || chain.back() != "vorspann") return true;
+  Press(Key::Esc);
+  return WaitForInput();
+}
 
 bool CourseRun::WaitForEnd() { return WaitUntil(&CourseRun::NothingRunning) && Ended(); }
 

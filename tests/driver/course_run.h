@@ -5,6 +5,13 @@
 // been taken and the innermost program of the chain polls an empty keyboard
 // (or the run has ended), judged from the machine's own state, never from
 // sleeps. A run that does neither within the time limit fails the wait.
+//
+// Key polls (INKEY$) are stepped by default: a poll that finds no key holds
+// as a key wait does, so a program that draws while it polls (the intro's
+// ticker, a loop of circles) stands still at each poll; LetPoll lets it go
+// on to its next poll, and a key typed ends the hold at once. Its timed
+// delays pass at once. KeyPolls::Free runs programs at their own pace, as
+// on the terminal (benchmarks).
 #pragma once
 
 #include <sys/types.h>
@@ -44,6 +51,7 @@ struct RunOptions {
   // Prepares the fresh machine before the program starts (row 25 contents,
   // cursor position): called with the segment locked.
   void (*prepare)(platform::MachineSegment&) = nullptr;
+  platform::KeyPolls key_polls = platform::KeyPolls::Stepped;
 };
 
 class CourseRun {
@@ -60,6 +68,10 @@ class CourseRun {
   void TypeLine(std::string_view utf8);
   void Press(Key key, int times = 1);
   void PressWord(std::uint16_t word);
+  // The innermost program, held at a key poll that found no key, goes on
+  // without a key, `count` polls in all; WaitForInput returns at the hold
+  // after the last of them.
+  void LetPoll(int count = 1);
 
   // --- waiting ---------------------------------------------------------------
   // Until the innermost program waits for a key and has taken every key, or
@@ -67,6 +79,10 @@ class CourseRun {
   bool WaitForInput();
   // Until the program started has ended. False on the time limit.
   bool WaitForEnd();
+  // The main program's start: waits until the intro polls for its key,
+  // presses one (the intro takes it), and waits for the main menu. Without
+  // an intro in the program folder it only waits for the menu.
+  bool PassIntro();
   bool Ended();
   int exit_status() const { return exit_status_; }
 
