@@ -1,7 +1,8 @@
 // Lesson 2 at the keyboard: every page as the user reads it, the two live
 // demonstrations, the four exercises, the quiz with its solution, and the
-// closing box with its hand-over to lesson 3 (a stand-in that shows
-// "STAND-IN lektion3" and ends after one line).
+// closing box that offers lesson 3 (a stand-in that shows
+// "STAND-IN lektion3" and ends after one line). What every lesson's pauses
+// and closing box do is the skeleton's, tested in lesson_skeleton_test.cc.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -243,15 +244,6 @@ TEST_F(Lektion2Test, ReadingPagesShowEveryRowInItsRole) {
   ExpectPage(*run, LineInputDemonstrationPage());
 }
 
-TEST_F(Lektion2Test, AnyLineAtAPauseGoesOnLikeEnter) {
-  auto with_enter = Start();
-  auto with_text = Start();
-  Answer(*with_enter, "");
-  Answer(*with_text, "abc");
-  EXPECT_EQ(with_text->ScreenWithAttributes(), with_enter->ScreenWithAttributes());
-  EXPECT_EQ(with_text->Cursor(), with_enter->Cursor());
-}
-
 TEST_F(Lektion2Test, AgeDemonstrationPrintsTheNumberAsPrintDoes) {
   struct Case {
     std::string typed;
@@ -425,56 +417,13 @@ const Page& ClosingBoxPage() {
   return page;
 }
 
-TEST_F(Lektion2Test, ClosingBoxEndsOnQAndHandsOverOtherwise) {
-  struct Case {
-    std::string typed;
-    bool hands_over;
-  };
-  const Case cases[] = {
-      {"q", false}, {"Q", false}, {"qq", true}, {" q", true}, {"", true}, {"q ", true}, {"x", true},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE("typed \"" + c.typed + "\"");
-    auto run = Start();
-    ToClosingBox(*run);
-    ExpectPage(*run, ClosingBoxPage());
-    EXPECT_EQ(run->Chain(), std::vector<std::string>{"lektion2"});
-    Answer(*run, c.typed);
-    if (c.hands_over) {
-      EXPECT_EQ(run->RowText(1), "STAND-IN lektion3") << run->Screen();
-      EXPECT_EQ(run->Chain(), (std::vector<std::string>{"lektion2", "lektion3"}));
-      // When lesson 3 ends, lesson 2 ends at once.
-      Answer(*run, "q");
-      EXPECT_TRUE(run->WaitForEnd());
-      EXPECT_EQ(run->RowText(1), "STAND-IN lektion3") << "no lesson 2 screen on the way back";
-    } else {
-      EXPECT_TRUE(run->WaitForEnd());
-      // The typed letter stays inside the box.
-      EXPECT_EQ(run->RowText(9), "      ║          oder - Q - , um zum Hauptmenü zurückzugelangen. " + c.typed +
-                                     "      ║");
-    }
-  }
-}
-
-TEST_F(Lektion2Test, FromTheLessonMenuAndBackAfterLessonThreeEnds) {
-  folder_.Add("tavolin");
-  CourseRun run("tavolin", Options());  // no intro in the folder: the menu follows its message
-  ASSERT_TRUE(run.WaitForInput());
-  Answer(run, "L");
-  ASSERT_EQ(run.RowText(20), "     BITTE WÄHLEN SIE EINE LEKTION :") << run.Screen();
-  Answer(run, "2");
-  EXPECT_EQ(run.Chain(), (std::vector<std::string>{"tavolin", "lektion2"}));
-  ToClosingBox(run);
-  ExpectPage(run, ClosingBoxPage());
-  Answer(run, "");
-  EXPECT_EQ(run.Chain(), (std::vector<std::string>{"tavolin", "lektion2", "lektion3"}));
-  Answer(run, "q");
-  // Both lessons have ended; the lesson menu is drawn again.
-  EXPECT_EQ(run.Chain(), std::vector<std::string>{"tavolin"});
-  EXPECT_EQ(run.RowText(2), " *                              L E K T I O N E N                            *")
-      << run.Screen();
-  EXPECT_EQ(run.RowText(20), "     BITTE WÄHLEN SIE EINE LEKTION :");
-  EXPECT_EQ(run.Cursor(), std::make_pair(20, 38));
+// Its own part of the closing box: the box names lesson 3, and Enter starts
+// it.
+TEST_F(Lektion2Test, ClosingBoxOffersLessonThree) {
+  auto run = Start();
+  ToClosingBox(*run);
+  ExpectPage(*run, ClosingBoxPage(), {"lektion2"});
+  ExpectEnterStarts(*run, "lektion2", "lektion3");
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // Lesson 3 as the user meets it: every page with its rows and colours, the
 // town demonstration, the SWAP exercise and the line-number quiz on one red
-// test page, the red solution page, the closing box, and the hand-over to
-// lesson 4 and on to lesson 5 (a stand-in) and back.
+// test page, the red solution page, and the closing box that offers lesson 4
+// (a stand-in). What every lesson's closing box does with its answers and
+// how a chain of lessons unwinds is the skeleton's, tested in
+// lesson_skeleton_test.cc.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -291,102 +293,17 @@ TEST(Lektion3, SolutionIsShownInRedWhateverTheAnswers) {
   }
 }
 
-class Lektion3HandOver : public ProgramFolderTest {
- protected:
-  Lektion3HandOver() {
-    folder_.Add("lektion3");
-    folder_.Add("lektion4");
-    folder_.Add("tavolin");
-    AddStandIn(folder_, "lektion5");
-  }
-
-  static void TakeToClosingBox(CourseRun& run) {
-    TakeToTestPage(run);
-    for (int input = 0; input < 4; ++input) Answer(run, "");
-    ASSERT_EQ(run.RowText(8), "      ║       Bitte Drücken Sie - ENTER -, um Lektion 4 zu starten      ║")
-        << run.Screen();
-  }
-
-  // Lesson 4 from its title to its closing box: Enter everywhere, a key at
-  // its key-code demonstration.
-  static void TakeLessonFourToItsClosingBox(CourseRun& run) {
-    ASSERT_EQ(run.RowText(2), " *                                     Funktionen                            *")
-        << run.Screen();
-    for (int input = 0; input < 40; ++input) {
-      if (run.RowText(8) == "      ║       Bitte Drücken Sie - ENTER -, um Lektion 5 zu starten      ║") return;
-      if (run.RowText(10) == " Drücken Sie bitte eine beliebige Taste !" && run.RowText(12).empty()) {
-        run.Type("k");
-      } else {
-        run.TypeLine("");
-      }
-      ASSERT_TRUE(run.WaitForInput());
-    }
-    FAIL() << "no closing box of lesson 4\n" << run.Screen();
-  }
-};
-
-TEST_F(Lektion3HandOver, QuitAnswersEndTheLesson) {
-  for (const std::string_view quit : {"q", "Q"}) {
-    SCOPED_TRACE(std::string("answer ") + std::string(quit));
-    CourseRun run("lektion3", Options());
-    TakeToClosingBox(run);
-    run.TypeLine(quit);
-    ASSERT_TRUE(run.WaitForEnd());
-    EXPECT_EQ(run.exit_status(), 0);
-  }
-}
-
-TEST_F(Lektion3HandOver, EveryOtherAnswerStartsLessonFour) {
-  for (const std::string_view answer : {"", "qq", " q", "quit", "4"}) {
-    SCOPED_TRACE("answer \"" + std::string(answer) + "\"");
-    CourseRun run("lektion3", Options());
-    TakeToClosingBox(run);
-    Answer(run, answer);
-    EXPECT_EQ(run.Chain(), (std::vector<std::string>{"lektion3", "lektion4"}));
-    EXPECT_EQ(run.RowText(2), " *                                     Funktionen                            *");
-  }
-}
-
-TEST_F(Lektion3HandOver, ChainRunsOnToLessonFiveAndUnwindsAtOnce) {
-  CourseRun run("lektion3", Options());
-  TakeToClosingBox(run);
-  Answer(run, "");
-  TakeLessonFourToItsClosingBox(run);
-  EXPECT_EQ(run.Chain(), (std::vector<std::string>{"lektion3", "lektion4"}));
-  Answer(run, "");
-  EXPECT_EQ(run.Chain(), (std::vector<std::string>{"lektion3", "lektion4", "lektion5"}));
-  EXPECT_EQ(run.RowText(1), "STAND-IN lektion5") << run.Screen();
-  // Lesson 5 ends: lesson 4 and lesson 3 end with it, showing nothing more.
-  run.TypeLine("");
-  ASSERT_TRUE(run.WaitForEnd());
-  EXPECT_EQ(run.RowText(1), "STAND-IN lektion5");
-}
-
-TEST_F(Lektion3HandOver, QuitInLessonFourEndsBothLessons) {
-  CourseRun run("lektion3", Options());
-  TakeToClosingBox(run);
-  Answer(run, "");
-  TakeLessonFourToItsClosingBox(run);
-  run.TypeLine("q");
-  ASSERT_TRUE(run.WaitForEnd());
-  EXPECT_EQ(run.RowText(8), "      ║       Bitte Drücken Sie - ENTER -, um Lektion 5 zu starten      ║");
-}
-
-// From the lesson menu: lesson 3, Enter at its box, lesson 4 to its box, "q":
-// both lessons end and the lesson menu is drawn again. (The intro is missing
-// from the folder; the main menu comes up after the interpreter's message.)
-TEST_F(Lektion3HandOver, QuitInLessonFourLeadsBackToTheLessonMenu) {
-  CourseRun run("tavolin", Options());
-  ASSERT_TRUE(run.WaitForInput());
-  Answer(run, "l");
-  Answer(run, "3");
-  EXPECT_EQ(run.Chain(), (std::vector<std::string>{"tavolin", "lektion3"}));
-  TakeToClosingBox(run);
-  Answer(run, "");
-  EXPECT_EQ(run.Chain(), (std::vector<std::string>{"tavolin", "lektion3", "lektion4"}));
-  TakeLessonFourToItsClosingBox(run);
-  Answer(run, "q");
-  ExpectPage(run, LessonMenuPage());
+// Its own part of the closing box: Enter starts lesson 4, the lesson the box
+// names (the box itself is checked above).
+TEST(Lektion3, ClosingBoxOffersLessonFour) {
+  ProgramFolder programs;
+  programs.Add("lektion3");
+  AddStandIn(programs, "lektion4");
+  CourseRun run("lektion3", InFolder(programs));
+  TakeToTestPage(run);
+  for (int input = 0; input < 4; ++input) Answer(run, "");
+  ExpectPage(run, ClosingBoxPage(), {"lektion3"});
+  ExpectEnterStarts(run, "lektion3", "lektion4");
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Lesson 4 as the user meets it: every page with its rows and colours, the
 // four demonstrations (initials, the CHR$(14) text, the character for a
 // typed code, the code of a pressed key), the four exercises on the red test
-// page, and the closing box that hands over to lesson 5 (a stand-in here).
+// page, and the closing box that offers lesson 5 (a stand-in here).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -386,7 +386,9 @@ class Lektion4ClosingBox : public ProgramFolderTest {
   }
 };
 
-TEST_F(Lektion4ClosingBox, ShowsBoxAVariantNamingLessonFive) {
+// Its own part of the closing box: box A names lesson 5, and Enter starts
+// it.
+TEST_F(Lektion4ClosingBox, ShowsBoxAVariantNamingLessonFiveAndEnterStartsIt) {
   CourseRun run("lektion4", Options());
   TakeToClosingBox(run);
   ExpectPage(run, Page{"10 closing box",
@@ -399,28 +401,7 @@ TEST_F(Lektion4ClosingBox, ShowsBoxAVariantNamingLessonFive) {
                              },
                              {},
                              {9, 66}});
-}
-
-TEST_F(Lektion4ClosingBox, QuitEndsAndAnythingElseStartsLessonFive) {
-  struct Case {
-    std::string answer;
-    bool quits;
-  };
-  for (const Case& c : std::vector<Case>{{"q", true}, {"Q", true}, {"", false}, {"qq", false}, {" q", false}}) {
-    SCOPED_TRACE("answer \"" + c.answer + "\"");
-    CourseRun run("lektion4", Options());
-    TakeToClosingBox(run);
-    run.TypeLine(c.answer);
-    if (c.quits) {
-      ASSERT_TRUE(run.WaitForEnd());
-      continue;
-    }
-    ASSERT_TRUE(run.WaitForInput());
-    EXPECT_EQ(run.Chain(), (std::vector<std::string>{"lektion4", "lektion5"}));
-    EXPECT_EQ(run.RowText(1), "STAND-IN lektion5");
-    run.TypeLine("");
-    ASSERT_TRUE(run.WaitForEnd());
-  }
+  ExpectEnterStarts(run, "lektion4", "lektion5");
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Lesson 5 at the keyboard: its seven screens with the IF THEN question, the
 // INKEY$ key wait and the INPUT$ password loop, the two test screens, and
-// the closing box that hands over to lesson 6.
+// the closing box that offers lesson 6.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -401,35 +401,23 @@ const std::array<std::string, 4> kClosingBox = {
     "      ╚═════════════════════════════════════════════════════════════════╝",
 };
 
-TEST(Lektion5, ClosingBoxEndsOnQOrHandsOverToLessonSix) {
-  const std::pair<std::string, bool> cases[] = {
-      {"q", false}, {"Q", false}, {"", true}, {"x", true}, {" Q", true}, {"qq", true},
-  };
-  for (const auto& [answer, hands_over] : cases) {
-    SCOPED_TRACE("answer \"" + answer + "\"");
-    ProgramFolder programs;
-    programs.Add("lektion5");
-    AddStandIn(programs, "lektion6");
-    CourseRun run("lektion5", InFolder(programs));
-    ToTest(run);
-    for (int i = 0; i < 4; ++i) Answer(run, "LCOPY");
-    Answer(run);
-    Answer(run, "2");
-    Answer(run, "ON ERROR GOTO 150");
-    Answer(run);
-    ExpectPage(run, {.name = "closing box",
-                     .exact = {{7, kClosingBox[0]}, {8, kClosingBox[1]}, {9, kClosingBox[2]}, {10, kClosingBox[3]}}});
-    EXPECT_EQ(run.Cursor(), std::make_pair(9, 66)) << "the prompt \" \" stands in column 65";
-    run.TypeLine(answer);
-    if (hands_over) {
-      ASSERT_TRUE(run.WaitForInput());
-      EXPECT_EQ(run.RowText(1), "STAND-IN lektion6");
-      EXPECT_EQ(run.Chain(), (std::vector<std::string>{"lektion5", "lektion6"}));
-      run.TypeLine("");
-    }
-    ASSERT_TRUE(run.WaitForEnd()) << run.Screen();
-    EXPECT_EQ(run.exit_status(), 0);
-  }
+// Its own part of the closing box: box A names lesson 6, and Enter starts
+// it.
+TEST(Lektion5, ClosingBoxOffersLessonSix) {
+  ProgramFolder programs;
+  programs.Add("lektion5");
+  AddStandIn(programs, "lektion6");
+  CourseRun run("lektion5", InFolder(programs));
+  ToTest(run);
+  for (int i = 0; i < 4; ++i) Answer(run, "LCOPY");
+  Answer(run);
+  Answer(run, "2");
+  Answer(run, "ON ERROR GOTO 150");
+  Answer(run);
+  ExpectPage(run, {.name = "closing box",
+                   .exact = {{7, kClosingBox[0]}, {8, kClosingBox[1]}, {9, kClosingBox[2]}, {10, kClosingBox[3]}}});
+  EXPECT_EQ(run.Cursor(), std::make_pair(9, 66)) << "the prompt \" \" stands in column 65";
+  ExpectEnterStarts(run, "lektion5", "lektion6");
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 // Lesson 7 at the keyboard: its four screens, the live FILES listing of a
-// prepared directory, the test, and the closing box that hands over to
-// lesson 8.
+// prepared directory, the test, and the closing box that offers lesson 8.
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -429,44 +428,24 @@ const std::array<std::string, 4> kClosingBox = {
     "         ╚══════════════════════════════════════════════════════════╝",
 };
 
-struct ClosingCase {
-  std::string answer;
-  bool hands_over;
-};
-
-TEST(Lektion7, ClosingBoxEndsOnQOrHandsOverToLessonEight) {
-  const ClosingCase cases[] = {
-      {"q", false}, {"Q", false}, {"", true}, {"x", true}, {" q", true}, {"qq", true}, {"q ", true},
-  };
-  for (const ClosingCase& c : cases) {
-    SCOPED_TRACE("answer \"" + c.answer + "\"");
-    TemporaryFolder folder;
-    ProgramFolder programs;
-    programs.Add("lektion7");
-    AddStandIn(programs, "lektion8");
-    RunOptions options = In(folder.path());
-    options.program_folder = programs.path();
-    CourseRun run("lektion7", options);
-    ToTest(run);
-    for (int i = 0; i < 4; ++i) Answer(run, "FILES");
-    Answer(run);
-    ExpectPage(run,
-               {.name = "closing box",
-                .exact = {{10, kClosingBox[0]}, {11, kClosingBox[1]}, {12, kClosingBox[2]}, {13, kClosingBox[3]}}});
-    EXPECT_EQ(run.Cursor(), std::make_pair(12, 48)) << "the prompt \" \" stands in column 47";
-    run.Type(c.answer);
-    ASSERT_TRUE(run.WaitForInput());
-    EXPECT_EQ(run.Text(12, 48, static_cast<int>(c.answer.size())), c.answer) << "typed inside the box";
-    run.Press(Key::Enter);
-    if (c.hands_over) {
-      ASSERT_TRUE(run.WaitForInput());
-      EXPECT_EQ(run.RowText(1), "STAND-IN lektion8");
-      EXPECT_EQ(run.Chain(), (std::vector<std::string>{"lektion7", "lektion8"}));
-      run.TypeLine("");
-    }
-    ASSERT_TRUE(run.WaitForEnd()) << run.Screen();
-    EXPECT_EQ(run.exit_status(), 0);
-  }
+// Its own part of the closing box: box C names lesson 8, and Enter starts
+// it.
+TEST(Lektion7, ClosingBoxOffersLessonEight) {
+  TemporaryFolder folder;
+  ProgramFolder programs;
+  programs.Add("lektion7");
+  AddStandIn(programs, "lektion8");
+  RunOptions options = In(folder.path());
+  options.program_folder = programs.path();
+  CourseRun run("lektion7", options);
+  ToTest(run);
+  for (int i = 0; i < 4; ++i) Answer(run, "FILES");
+  Answer(run);
+  ExpectPage(run,
+             {.name = "closing box",
+              .exact = {{10, kClosingBox[0]}, {11, kClosingBox[1]}, {12, kClosingBox[2]}, {13, kClosingBox[3]}}});
+  EXPECT_EQ(run.Cursor(), std::make_pair(12, 48)) << "the prompt \" \" stands in column 47";
+  ExpectEnterStarts(run, "lektion7", "lektion8");
 }
 
 }  // namespace

@@ -2,8 +2,11 @@
 // (tests/programs/skeleton_lesson.cc): title box, rows in their roles, rows
 // continued without a line end, a demonstration, a placed row, pauses with
 // and without "? " and clearing, the red test intro and test page, and the
-// three closing boxes with their answers. The next lessons are stand-ins
-// that show "STAND-IN <name>" and end after one line.
+// three closing boxes with their answers, the hand-over without a box, and
+// a chain of lessons unwinding. What a closing box does with its answers and
+// how the chain unwinds is proven here once for every lesson; each lesson's
+// own test checks only its box's text and the lesson it offers. The next
+// lessons are stand-ins that show "STAND-IN <name>" and end after one line.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -163,7 +166,8 @@ TEST_F(LessonSkeletonTest, ClosingBoxesEndOnlyOnASingleQ) {
     bool hands_over;
   };
   const Case cases[] = {
-      {"q", false}, {"Q", false}, {"qq", true}, {" q", true}, {"Q ", true}, {"", true}, {"quit", true},
+      {"q", false},  {"Q", false}, {"qq", true}, {" q", true}, {" Q", true},
+      {"Q ", true},  {"q ", true},  {"", true},   {"x", true},  {"quit", true},
   };
   for (const Variant& variant : Variants()) {
     for (const Case& c : cases) {
@@ -176,8 +180,10 @@ TEST_F(LessonSkeletonTest, ClosingBoxesEndOnlyOnASingleQ) {
         EXPECT_EQ(run->Chain(), (std::vector<std::string>{"skeleton_lesson", variant.next_program}));
         Answer(*run, "q");
         EXPECT_TRUE(run->WaitForEnd()) << "the lesson ends as soon as the next one has ended";
+        EXPECT_EQ(run->RowText(1), "STAND-IN " + variant.next_program) << "no lesson screen on the way back";
       } else {
         EXPECT_TRUE(run->WaitForEnd());
+        EXPECT_EQ(run->exit_status(), 0);
         if (c.typed == "Q") {
           EXPECT_EQ(run->Cursor(), variant.cursor_after_quit);
         }
@@ -189,6 +195,34 @@ TEST_F(LessonSkeletonTest, ClosingBoxesEndOnlyOnASingleQ) {
       }
     }
   }
+}
+
+// A chain of lessons: this one hands over to a lesson that hands over to a
+// third (copies of this lesson, under the name its box offers). When the
+// innermost ends, the two waiting lessons end at once: each one's Run
+// returns into its caller's, which ends too and shows nothing more.
+TEST(LessonSkeletonChainTest, ChainOfLessonsUnwindsAtOnceWhenTheInnermostEnds) {
+  ProgramFolder folder;
+  folder.AddFrom(TAVOLIN_TEST_HELPER_FOLDER, "skeleton_lesson", "skeleton_lesson");
+  folder.AddFrom(TAVOLIN_TEST_HELPER_FOLDER, "skeleton_lesson", "lektion3");
+  CourseRun run("skeleton_lesson", InFolder(folder));
+  ASSERT_TRUE(run.WaitForInput());
+  const std::vector<std::string> chain = {"skeleton_lesson", "lektion3", "lektion3"};
+  for (std::size_t depth = 1; depth <= chain.size(); ++depth) {
+    ASSERT_EQ(run.Chain(), std::vector<std::string>(chain.begin(), chain.begin() + static_cast<long>(depth)));
+    for (const char* line : {"", "", "", "cls", "20,40", ""}) Answer(run, line);
+    ASSERT_EQ(run.RowText(8), "      ║       Bitte Drücken Sie - ENTER -, um Lektion 3 zu starten      ║")
+        << run.Screen();
+    if (depth < chain.size()) Answer(run, "");
+  }
+  run.Type("q");
+  ASSERT_TRUE(run.WaitForInput());
+  const std::string innermost_box = run.ScreenWithAttributes();
+  run.Press(testing::Key::Enter);
+  ASSERT_TRUE(run.WaitForEnd()) << run.Screen();
+  EXPECT_EQ(run.exit_status(), 0);
+  // The innermost lesson's box, with its "q", is the last screen.
+  EXPECT_EQ(run.ScreenWithAttributes(), innermost_box);
 }
 
 // Without a closing box (lesson 8) the last test pause hands over at once,

@@ -166,12 +166,10 @@ bool IsbnCheckDigitValid(std::string_view isbn) {
   return weight == 0 && sum % 11 == 0;
 }
 
-TEST(IsbnCheckDigit, TellsValidFromInvalidNumbers) {
-  EXPECT_TRUE(IsbnCheckDigitValid("0-306-40615-2"));
-  EXPECT_TRUE(IsbnCheckDigitValid("0-8044-2957-X"));
-  EXPECT_FALSE(IsbnCheckDigitValid("0-306-40615-3"));
-  EXPECT_FALSE(IsbnCheckDigitValid("0-306-40615"));
-  EXPECT_FALSE(IsbnCheckDigitValid("0-30X-40615-2"));
+// `isbn` with another check digit: never valid when the check is sound.
+std::string WithOtherCheckDigit(std::string isbn) {
+  isbn.back() = isbn.back() == '0' ? '1' : '0';
+  return isbn;
 }
 
 struct BookEntry {
@@ -234,6 +232,9 @@ TEST_F(MenuPagesTest, EachBookHasATitleRowAndAPriceRowWithAValidIsbn) {
     std::smatch isbn;
     ASSERT_TRUE(std::regex_match(isbn_text, isbn, isbn_pattern)) << "\"" << price_row << "\"";
     EXPECT_TRUE(IsbnCheckDigitValid(isbn[1].str())) << isbn[1];
+    // The check tells this number from its neighbours, so passing it says
+    // something of the page.
+    EXPECT_FALSE(IsbnCheckDigitValid(WithOtherCheckDigit(isbn[1].str()))) << isbn[1];
     EXPECT_TRUE(isbns.insert(isbn[1].str()).second) << "twice: " << isbn[1];
     const std::string beside =
         drawn ? std::string(kDrawingColumn - 42, ' ') + "│ o ┤  mit Diskette" : std::string();

@@ -290,6 +290,16 @@ inline void AddStandIn(ProgramFolder& folder, std::string_view name) {
   folder.AddFrom(TAVOLIN_TEST_HELPER_FOLDER, "lesson_stand_in", name);
 }
 
+// What a lesson's closing box owes to the lesson itself: Enter starts the
+// lesson it offers, `next_program` (a stand-in), while `lesson` waits for
+// it. How the box takes its answers and how a chain unwinds belong to the
+// skeleton and are proven once, in lesson_skeleton_test.cc.
+inline void ExpectEnterStarts(CourseRun& run, std::string_view lesson, std::string_view next_program) {
+  Answer(run, "");
+  EXPECT_EQ(run.RowText(1), "STAND-IN " + std::string(next_program)) << run.Screen();
+  EXPECT_EQ(run.Chain(), (std::vector<std::string>{std::string(lesson), std::string(next_program)}));
+}
+
 // Runs whose programs come from `folder`.
 inline RunOptions InFolder(const ProgramFolder& folder) {
   RunOptions options;

@@ -343,28 +343,24 @@ Page LineInputDemonstrationAndEnd() {
   };
 }
 
-Exercise TestExercise(std::string_view prompt, std::initializer_list<std::string_view> accepted,
-                      std::string_view correction_line) {
-  Exercise exercise;
-  exercise.prompt = std::string(prompt);
-  exercise.accepted.assign(accepted.begin(), accepted.end());
-  exercise.success_line = SuccessLine(kExercisePraise);
-  exercise.correction_line = std::string(correction_line);
-  return exercise;
+// The four exercises share their praise line and have no lead rows.
+Exercise Question(std::string_view prompt, std::initializer_list<std::string_view> accepted,
+                  std::string_view correction_line) {
+  return TestExercise({}, prompt, accepted, kExercisePraise, correction_line);
 }
 
 Page Exercises() {
   return {
-      Ask(TestExercise(" Befehl um den Inhalt der Variable  alter  aufzuführen : "_cp,
+      Ask(Question(" Befehl um den Inhalt der Variable  alter  aufzuführen : "_cp,
                        {"PRINT alter", "PRINT ALTER", "Print alter", "Print ALTER", "print alter",
                         "print ALTER"},
                        " Falsch !  Richtig ist :  PRINT alter")),
-      Ask(TestExercise(" Sie wollen den Bildschirm blau ( 1 ) auf weiß ( 15 ) färben : "_cp,
+      Ask(Question(" Sie wollen den Bildschirm blau ( 1 ) auf weiß ( 15 ) färben : "_cp,
                        {"Color 1,15", "COLOR 1,15", "color 1,15"},
                        " Falsch !!  Richtig ist :  COLOR 1,15")),
-      Ask(TestExercise(" Sprung zur Programmzeile 150 : ", {"Goto 150", "GOTO 150", "goto 150"},
+      Ask(Question(" Sprung zur Programmzeile 150 : ", {"Goto 150", "GOTO 150", "goto 150"},
                        " Falsch !!!  Richtig ist :  GOTO 150")),
-      Ask(TestExercise(" Befehl zum Einleiten einer Kommentarzeile : ", {"REM", "Rem", "rem", "'"},
+      Ask(Question(" Befehl zum Einleiten einer Kommentarzeile : ", {"REM", "Rem", "rem", "'"},
                        " Falsch !!!!  Richtig ist : REM oder '")),
       Empty(kText, 2),
       Pause(31, kContinuePrompt, QuestionMark::None, AfterPause::Keep),

@@ -208,15 +208,10 @@ Page Append(Page page, const Page& more) {
 }
 
 Exercise SwapExercise() {
-  Exercise exercise;
-  exercise.lead_lines = {
-      std::string(" Sie wollen die Inhalte der Variablen  vorname$  und  nachname$  vertauschen :")};
-  exercise.prompt = " ";
-  exercise.accepted = {"SWAP VORNAME$,NACHNAME$", "SWAP vorname$,nachname$", "swap vorname$,nachname$",
-                       "swap VORNAME$,NACHNAME$", "Swap vorname$,nachname$", "Swap VORNAME$,NACHNAME$"};
-  exercise.success_line = SuccessLine(kExercisePraise);
-  exercise.correction_line = "   Leider FALSCH !  Richtig ist :  SWAP vorname$,nachname$";
-  return exercise;
+  return TestExercise({" Sie wollen die Inhalte der Variablen  vorname$  und  nachname$  vertauschen :"}, " ",
+                      {"SWAP VORNAME$,NACHNAME$", "SWAP vorname$,nachname$", "swap vorname$,nachname$",
+                       "swap VORNAME$,NACHNAME$", "Swap vorname$,nachname$", "Swap VORNAME$,NACHNAME$"},
+                      kExercisePraise, "   Leider FALSCH !  Richtig ist :  SWAP vorname$,nachname$");
 }
 
 LineNumberQuiz ListingQuiz() {

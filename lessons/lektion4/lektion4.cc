@@ -341,33 +341,22 @@ Page KeyCodeAndOutlook() {
   };
 }
 
-Exercise TestExercise(std::string_view lead_line, std::string_view prompt,
-                      std::initializer_list<std::string_view> accepted, std::string_view correction_line) {
-  Exercise exercise;
-  if (!lead_line.empty()) exercise.lead_lines = {std::string(lead_line)};
-  exercise.prompt = std::string(prompt);
-  exercise.accepted.assign(accepted.begin(), accepted.end());
-  exercise.success_line = SuccessLine(kExercisePraise);
-  exercise.correction_line = std::string(correction_line);
-  return exercise;
-}
-
 Page Exercises() {
-  Exercise product = TestExercise("", " Sie wollen das Ergebnis der Faktoren 9 und 11 ausPRINTen :",
+  Exercise product = TestExercise({}, " Sie wollen das Ergebnis der Faktoren 9 und 11 ausPRINTen :",
                                   {"print 9*11", "PRINT 9*11", "print 11*9", "PRINT 11*9"},
-                                  " Leider Falsch !  Richtig ist :  PRINT 9*11");
+                                  kExercisePraise, " Leider Falsch !  Richtig ist :  PRINT 9*11");
   // The last empty row of the page belongs to the black pause below.
   product.blank_after_feedback = BlankRow::Omit;
   return {
-      Ask(TestExercise(" Sie wollen die ersten 4 Zeichen des Strings  ort$  der Variable  plz$ zu-",
+      Ask(TestExercise({" Sie wollen die ersten 4 Zeichen des Strings  ort$  der Variable  plz$ zu-"},
                        " weisen : ", {"plz$=LEFT$(ort$,4)", "plz$=left$(ort$,4)", "PLZ$=LEFT$(ORT$,4)"},
-                       " Leider Falsch !  Richtig ist :  plz$=LEFT$(ort$,4)")),
-      Ask(TestExercise(" Sie wollen die Länge des Strings  adresse$  der Variable  laenge  zuweisen :"_cp, " ",
+                       kExercisePraise, " Leider Falsch !  Richtig ist :  plz$=LEFT$(ort$,4)")),
+      Ask(TestExercise({" Sie wollen die Länge des Strings  adresse$  der Variable  laenge  zuweisen :"_cp}, " ",
                        {"laenge=LEN(adresse$)", "laenge=len(adresse$)", "LAENGE=LEN(ADRESSE$)"},
-                       " Leider Falsch !! Richtig ist :  laenge=LEN(adresse$)")),
-      Ask(TestExercise(" Sie wollen der Variable  x$  ein Zeichen mit dem ASCII-Code 232 ( Φ ) zuwei-"_cp,
+                       kExercisePraise, " Leider Falsch !! Richtig ist :  laenge=LEN(adresse$)")),
+      Ask(TestExercise({" Sie wollen der Variable  x$  ein Zeichen mit dem ASCII-Code 232 ( Φ ) zuwei-"_cp},
                        " sen : ", {"x$=CHR$(232)", "x$=chr$(232)", "X$=CHR$(232)"},
-                       " Leider Falsch !!!  Richtig ist :  x$=CHR$(232)")),
+                       kExercisePraise, " Leider Falsch !!!  Richtig ist :  x$=CHR$(232)")),
       Ask(std::move(product)),
       SwitchTo(kText),
       Empty(kText),

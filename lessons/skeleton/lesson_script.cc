@@ -122,6 +122,17 @@ Item Demo(std::function<void(Course&)> run) { return items::Demonstration{std::m
 Item Ask(Exercise exercise) { return items::Question{std::move(exercise)}; }
 Item Ask(ChoiceExercise exercise) { return items::Question{std::move(exercise)}; }
 Item Ask(LineNumberQuiz quiz) { return items::Question{std::move(quiz)}; }
+Exercise TestExercise(std::initializer_list<std::string_view> lead_lines, std::string_view prompt,
+                      std::initializer_list<std::string_view> accepted, const SuccessLineForm& praise,
+                      std::string_view correction_line) {
+  Exercise exercise;
+  exercise.lead_lines.assign(lead_lines.begin(), lead_lines.end());
+  exercise.prompt = std::string(prompt);
+  exercise.accepted.assign(accepted.begin(), accepted.end());
+  exercise.success_line = SuccessLine(praise);
+  exercise.correction_line = std::string(correction_line);
+  return exercise;
+}
 Item Explain(std::string_view text) { return Row(TextRole::Explanation, text); }
 Item List(std::string_view text) { return Row(TextRole::Listing, text); }
 Item Text(std::initializer_list<std::string_view> rows) { return Prose(TextRole::Explanation, rows); }

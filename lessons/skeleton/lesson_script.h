@@ -129,6 +129,12 @@ Item Demo(std::function<void(Course&)> run);
 Item Ask(Exercise exercise);
 Item Ask(ChoiceExercise exercise);
 Item Ask(LineNumberQuiz quiz);
+// An exercise of a lesson's test: the question's rows before the prompt
+// (most questions have none), the prompt the answer is typed after, the
+// accepted answers, the praise line's form and the correction line.
+Exercise TestExercise(std::initializer_list<std::string_view> lead_lines, std::string_view prompt,
+                      std::initializer_list<std::string_view> accepted, const SuccessLineForm& praise,
+                      std::string_view correction_line);
 // The commonest rows, short: a row of explanation, a listing row, and
 // explanatory prose.
 Item Explain(std::string_view text);
