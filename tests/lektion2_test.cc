@@ -404,25 +404,12 @@ TEST_F(Lektion2Test, QuizAcceptsTheThreeFaultyLinesInAnyOrder) {
 
 // --- the closing box ---------------------------------------------------------------
 
-const Page& ClosingBoxPage() {
-  static const Page page = {
-      "13 closing box",
-      E,
-      {{7, "      ╔" + Times("═", 65) + "╗"},
-       {8, "      ║       Bitte Drücken Sie - ENTER -, um Lektion 3 zu starten      ║"},
-       {9, "      ║          oder - Q - , um zum Hauptmenü zurückzugelangen.        ║"},
-       {10, "      ╚" + Times("═", 65) + "╝"}},
-      {},
-      {9, 66}};  // the prompt " " stands in column 65
-  return page;
-}
-
 // Its own part of the closing box: the box names lesson 3, and Enter starts
 // it.
 TEST_F(Lektion2Test, ClosingBoxOffersLessonThree) {
   auto run = Start();
   ToClosingBox(*run);
-  ExpectPage(*run, ClosingBoxPage(), {"lektion2"});
+  ExpectPage(*run, ClosingBoxPage(BoxVariant::A, 3), {"lektion2"});
   ExpectEnterStarts(*run, "lektion2", "lektion3");
 }
 

@@ -166,20 +166,6 @@ Page SolutionPage() {
   return page;
 }
 
-// The box on the page the red pause cleared; typing goes after "zurückzugelangen.".
-Page ClosingBoxPage() {
-  return {"8 closing box",
-          kTest,
-          {
-              {7, "      ╔═════════════════════════════════════════════════════════════════╗"},
-              {8, "      ║       Bitte Drücken Sie - ENTER -, um Lektion 4 zu starten      ║"},
-              {9, "      ║          oder - Q - , um zum Hauptmenü zurückzugelangen.        ║"},
-              {10, "      ╚═════════════════════════════════════════════════════════════════╝"},
-          },
-          {},
-          {9, 66}};
-}
-
 // Enter at the pages before the town, the town, Enter up to the test.
 void TakeToTestPage(CourseRun& run, std::string_view town = "Berlin") {
   ASSERT_TRUE(run.WaitForInput());
@@ -288,7 +274,8 @@ TEST(Lektion3, SolutionIsShownInRedWhateverTheAnswers) {
     Answer(run, "");
     ExpectPage(run, SolutionPage());
     Answer(run, "");
-    ExpectPage(run, ClosingBoxPage());
+    // The box on the page the red pause cleared.
+    ExpectPage(run, ClosingBoxPage(BoxVariant::A, 4, kTest));
     EXPECT_EQ(run.Chain(), std::vector<std::string>{"lektion3"});
   }
 }
@@ -302,7 +289,7 @@ TEST(Lektion3, ClosingBoxOffersLessonFour) {
   CourseRun run("lektion3", InFolder(programs));
   TakeToTestPage(run);
   for (int input = 0; input < 4; ++input) Answer(run, "");
-  ExpectPage(run, ClosingBoxPage(), {"lektion3"});
+  ExpectPage(run, ClosingBoxPage(BoxVariant::A, 4, kTest), {"lektion3"});
   ExpectEnterStarts(run, "lektion3", "lektion4");
 }
 

@@ -391,16 +391,7 @@ class Lektion4ClosingBox : public ProgramFolderTest {
 TEST_F(Lektion4ClosingBox, ShowsBoxAVariantNamingLessonFiveAndEnterStartsIt) {
   CourseRun run("lektion4", Options());
   TakeToClosingBox(run);
-  ExpectPage(run, Page{"10 closing box",
-                             kExplanation,
-                             {
-                                 {7, "      ╔═════════════════════════════════════════════════════════════════╗"},
-                                 {8, "      ║       Bitte Drücken Sie - ENTER -, um Lektion 5 zu starten      ║"},
-                                 {9, "      ║          oder - Q - , um zum Hauptmenü zurückzugelangen.        ║"},
-                                 {10, "      ╚═════════════════════════════════════════════════════════════════╝"},
-                             },
-                             {},
-                             {9, 66}});
+  ExpectPage(run, ClosingBoxPage(BoxVariant::A, 5));
   ExpectEnterStarts(run, "lektion4", "lektion5");
 }
 

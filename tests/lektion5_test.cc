@@ -394,13 +394,6 @@ TEST(Lektion5, TestScreensCompareEveryAnswerExactly) {
   }
 }
 
-const std::array<std::string, 4> kClosingBox = {
-    "      ╔═════════════════════════════════════════════════════════════════╗",
-    "      ║       Bitte Drücken Sie - ENTER -, um Lektion 6 zu starten      ║",
-    "      ║          oder - Q - , um zum Hauptmenü zurückzugelangen.        ║",
-    "      ╚═════════════════════════════════════════════════════════════════╝",
-};
-
 // Its own part of the closing box: box A names lesson 6, and Enter starts
 // it.
 TEST(Lektion5, ClosingBoxOffersLessonSix) {
@@ -414,9 +407,7 @@ TEST(Lektion5, ClosingBoxOffersLessonSix) {
   Answer(run, "2");
   Answer(run, "ON ERROR GOTO 150");
   Answer(run);
-  ExpectPage(run, {.name = "closing box",
-                   .exact = {{7, kClosingBox[0]}, {8, kClosingBox[1]}, {9, kClosingBox[2]}, {10, kClosingBox[3]}}});
-  EXPECT_EQ(run.Cursor(), std::make_pair(9, 66)) << "the prompt \" \" stands in column 65";
+  ExpectPage(run, ClosingBoxPage(BoxVariant::A, 6));
   ExpectEnterStarts(run, "lektion5", "lektion6");
 }
 

@@ -421,13 +421,6 @@ TEST(Lektion7, TestComparesEveryAnswerExactlyAndCarriesNothingOut) {
   }
 }
 
-const std::array<std::string, 4> kClosingBox = {
-    "         ╔══════════════════════════════════════════════════════════╗",
-    "         ║   Drücken Sie -ENTER-, um Lektion 8 zu starten oder -Q-  ║",
-    "         ║   um zum Hauptmenü zurückzukommen :                      ║",
-    "         ╚══════════════════════════════════════════════════════════╝",
-};
-
 // Its own part of the closing box: box C names lesson 8, and Enter starts
 // it.
 TEST(Lektion7, ClosingBoxOffersLessonEight) {
@@ -441,10 +434,7 @@ TEST(Lektion7, ClosingBoxOffersLessonEight) {
   ToTest(run);
   for (int i = 0; i < 4; ++i) Answer(run, "FILES");
   Answer(run);
-  ExpectPage(run,
-             {.name = "closing box",
-              .exact = {{10, kClosingBox[0]}, {11, kClosingBox[1]}, {12, kClosingBox[2]}, {13, kClosingBox[3]}}});
-  EXPECT_EQ(run.Cursor(), std::make_pair(12, 48)) << "the prompt \" \" stands in column 47";
+  ExpectPage(run, ClosingBoxPage(BoxVariant::C, 8));
   ExpectEnterStarts(run, "lektion7", "lektion8");
 }
 

@@ -10,8 +10,7 @@ namespace {
 
 using namespace testing::screen;
 
-constexpr std::string_view kClosingBoxRow =
-    "      ║       Bitte Drücken Sie - ENTER -, um Lektion 3 zu starten      ║";
+const std::string kClosingBoxRow = ClosingBox(BoxVariant::A, 3).rows[1];
 
 class LessonChainTest : public ProgramFolderTest {
  protected:

@@ -108,43 +108,19 @@ TEST_F(LessonSkeletonTest, TestPageIsRedWithItsBoxAndQuestions) {
 
 struct Variant {
   std::string name;
+  BoxVariant kind;
+  int next_lesson;
   std::string next_program;
-  int first_row;
-  std::array<std::string, 4> rows;
-  std::pair<int, int> waiting_cursor;
   // Where the cursor stands once "Q" has been typed and entered.
   std::pair<int, int> cursor_after_quit;
+  ClosingBoxRows box = ClosingBox(kind, next_lesson);
 };
 
 const std::vector<Variant>& Variants() {
   static const std::vector<Variant> variants = {
-      {"A",
-       "lektion3",
-       7,
-       {"      ╔" + Times("═", 65) + "╗",
-        "      ║       Bitte Drücken Sie - ENTER -, um Lektion 3 zu starten      ║",
-        "      ║          oder - Q - , um zum Hauptmenü zurückzugelangen.        ║",
-        "      ╚" + Times("═", 65) + "╝"},
-       {9, 66},
-       {10, 1}},
-      {"B",
-       "lektion7",
-       8,
-       {"        ╔" + Times("═", 58) + "╗",
-        "        ║   Bitte drücken Sie -Q- um zum Hauptmenü zurückzukommen  ║",
-        "        ║   oder -ENTER- , um Lektion 7 zu starten :               ║",
-        "        ╚" + Times("═", 58) + "╝"},
-       {10, 54},
-       {10, 55}},  // no line end after the answer
-      {"C",
-       "lektion8",
-       10,
-       {"         ╔" + Times("═", 58) + "╗",
-        "         ║   Drücken Sie -ENTER-, um Lektion 8 zu starten oder -Q-  ║",
-        "         ║   um zum Hauptmenü zurückzukommen :                      ║",
-        "         ╚" + Times("═", 58) + "╝"},
-       {12, 48},
-       {13, 1}},
+      {"A", BoxVariant::A, 3, "lektion3", {10, 1}},
+      {"B", BoxVariant::B, 7, "lektion7", {10, 55}},  // no line end after the answer
+      {"C", BoxVariant::C, 8, "lektion8", {13, 1}},
   };
   return variants;
 }
@@ -154,9 +130,7 @@ TEST_F(LessonSkeletonTest, ClosingBoxesShowTheirRowsAndWaitInTheBox) {
     SCOPED_TRACE("variant " + variant.name);
     auto run = Start(variant.name);
     ToClosingBox(*run);
-    Page page{"closing box " + variant.name, E, {}, {}, variant.waiting_cursor};
-    for (int i = 0; i < 4; ++i) page.exact.push_back({variant.first_row + i, variant.rows[i]});
-    ExpectPage(*run, page);
+    ExpectPage(*run, ClosingBoxPage(variant.kind, variant.next_lesson));
   }
 }
 
@@ -188,8 +162,8 @@ TEST_F(LessonSkeletonTest, ClosingBoxesEndOnlyOnASingleQ) {
           EXPECT_EQ(run->Cursor(), variant.cursor_after_quit);
         }
         // The answer was typed inside the box.
-        const std::string answer_row = run->Row(variant.waiting_cursor.first);
-        EXPECT_EQ(run->Character(variant.waiting_cursor.first, variant.waiting_cursor.second),
+        const std::string answer_row = run->Row(variant.box.waiting_cursor.first);
+        EXPECT_EQ(run->Character(variant.box.waiting_cursor.first, variant.box.waiting_cursor.second),
                   static_cast<std::uint8_t>(c.typed[0]))
             << answer_row;
       }
@@ -211,8 +185,7 @@ TEST(LessonSkeletonChainTest, ChainOfLessonsUnwindsAtOnceWhenTheInnermostEnds) {
   for (std::size_t depth = 1; depth <= chain.size(); ++depth) {
     ASSERT_EQ(run.Chain(), std::vector<std::string>(chain.begin(), chain.begin() + static_cast<long>(depth)));
     for (const char* line : {"", "", "", "cls", "20,40", ""}) Answer(run, line);
-    ASSERT_EQ(run.RowText(8), "      ║       Bitte Drücken Sie - ENTER -, um Lektion 3 zu starten      ║")
-        << run.Screen();
+    ASSERT_EQ(run.RowText(8), ClosingBox(BoxVariant::A, 3).rows[1]) << run.Screen();
     if (depth < chain.size()) Answer(run, "");
   }
   run.Type("q");
@@ -245,7 +218,7 @@ TEST_F(LessonSkeletonTest, LongClosingBoxAnswerWrapsAndIsTakenWhole) {
     SCOPED_TRACE("variant " + variant.name);
     auto run = Start(variant.name);
     ToClosingBox(*run);
-    const auto [row, column] = variant.waiting_cursor;
+    const auto [row, column] = variant.box.waiting_cursor;
     const std::string box_row_start = run->Text(row, 1, column - 1);
     const std::string filler = Times("x", 81 - column);
     run->Type(filler + "q");
@@ -277,7 +250,7 @@ TEST_F(LessonSkeletonTest, MissingNextLessonIsReportedAndTheLessonEnds) {
     EXPECT_NE(screen.find(variant.next_program), std::string::npos) << screen;
     EXPECT_NE(screen.find("not found"), std::string::npos) << screen;
     // The box is still there above the message.
-    EXPECT_EQ(run.RowText(variant.first_row + 1), variant.rows[1]);
+    EXPECT_EQ(run.RowText(variant.box.first_row + 1), variant.box.rows[1]);
   }
 }
 

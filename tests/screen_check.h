@@ -290,6 +290,57 @@ inline void AddStandIn(ProgramFolder& folder, std::string_view name) {
   folder.AddFrom(TAVOLIN_TEST_HELPER_FOLDER, "lesson_stand_in", name);
 }
 
+// --- the lessons' closing boxes ----------------------------------------------------
+
+enum class BoxVariant { A, B, C };
+
+// A closing box as the user must see it: its four rows from `first_row`,
+// the second or third naming lesson `next_lesson`, and where the cursor
+// waits for the answer (after the prompt " " of A and C; right after the
+// text in B, which has none).
+struct ClosingBoxRows {
+  int first_row;
+  std::array<std::string, 4> rows;
+  std::pair<int, int> waiting_cursor;
+};
+
+inline ClosingBoxRows ClosingBox(BoxVariant variant, int next_lesson) {
+  const std::string n = std::to_string(next_lesson);
+  switch (variant) {
+    case BoxVariant::A:
+      return {7,
+              {"      ╔" + Times("═", 65) + "╗",
+               "      ║       Bitte Drücken Sie - ENTER -, um Lektion " + n + " zu starten      ║",
+               "      ║          oder - Q - , um zum Hauptmenü zurückzugelangen.        ║",
+               "      ╚" + Times("═", 65) + "╝"},
+              {9, 66}};
+    case BoxVariant::B:
+      return {8,
+              {"        ╔" + Times("═", 58) + "╗",
+               "        ║   Bitte drücken Sie -Q- um zum Hauptmenü zurückzukommen  ║",
+               "        ║   oder -ENTER- , um Lektion " + n + " zu starten :               ║",
+               "        ╚" + Times("═", 58) + "╝"},
+              {10, 54}};
+    case BoxVariant::C:
+      break;
+  }
+  return {10,
+          {"         ╔" + Times("═", 58) + "╗",
+           "         ║   Drücken Sie -ENTER-, um Lektion " + n + " zu starten oder -Q-  ║",
+           "         ║   um zum Hauptmenü zurückzukommen :                      ║",
+           "         ╚" + Times("═", 58) + "╝"},
+          {12, 48}};
+}
+
+// The screen of a closing box waiting for its answer: the box in black on a
+// page cleared in `cleared` (the colour of the pause before it), nothing else.
+inline Page ClosingBoxPage(BoxVariant variant, int next_lesson, std::uint8_t cleared = kExplanation) {
+  const ClosingBoxRows box = ClosingBox(variant, next_lesson);
+  Page page{.name = "closing box", .cleared = cleared, .exact = {}, .cursor = box.waiting_cursor};
+  for (int i = 0; i < 4; ++i) page.exact.push_back({box.first_row + i, box.rows[static_cast<std::size_t>(i)]});
+  return page;
+}
+
 // What a lesson's closing box owes to the lesson itself: Enter starts the
 // lesson it offers, `next_program` (a stand-in), while `lesson` waits for
 // it. How the box takes its answers and how a chain unwinds belong to the
