@@ -14,6 +14,7 @@
 namespace tavolin::exam {
 namespace {
 
+constexpr std::string_view kTitleRow = " *                               ABSCHLUßPRÜFUNG                             *"_cp;
 constexpr std::string_view kPraiseCentre = "    R I C H T I G    ";
 constexpr std::string_view kWrong = " Leider Falsch !!!";
 
@@ -91,8 +92,6 @@ Exercise ToExercise(const Question& question) {
   exercise.blank_before_feedback = question.blank_before_verdict;
   return exercise;
 }
-
-constexpr std::string_view kTitleRow = " *                               ABSCHLUßPRÜFUNG                             *"_cp;
 
 }  // namespace
 
