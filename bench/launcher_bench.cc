@@ -10,7 +10,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/machine.h"
+#include "machine/machine.h"
 #include "runtime/program_launcher.h"
 #include "tests/driver/course_run.h"
 
@@ -32,7 +32,7 @@ double ShTrueSeconds() {
 // ProgramLauncher::Shell of a program that ends at once, against `sh -c true`
 // on the same machine in the same loop.
 void BM_ShellRoundTrip(benchmark::State& state) {
-  auto machine = tavolin::platform::Machine::Create();
+  auto machine = tavolin::machine::Machine::Create();
   machine->ExportToChildren();
   tavolin::TextConsole console(*machine, tavolin::LineEditStyle::Buffer, machine->RegisterProgram("bench"));
   tavolin::ProgramLauncher launcher(console);
@@ -81,7 +81,7 @@ ProcessFigures Figures(pid_t pid) {
 }
 
 pid_t InnermostPid(tavolin::testing::CourseRun& run) {
-  tavolin::platform::Machine::Lock m(run.machine());
+  tavolin::machine::Machine::Lock m(run.machine());
   return m->program_count > 0 ? m->programs[m->program_count - 1].pid : -1;
 }
 
@@ -91,7 +91,7 @@ void WaitingCpu(benchmark::State& state, std::vector<std::pair<std::string, std:
     tavolin::testing::RunOptions options;
     options.environment = std::move(environment);
     // The program polls at its own pace, as on the terminal.
-    options.key_polls = tavolin::platform::KeyPolls::Free;
+    options.key_polls = tavolin::machine::KeyPolls::Free;
     tavolin::testing::CourseRun run("bench_pause", options);
     run.WaitForInput();
     const pid_t pid = InnermostPid(run);

@@ -18,16 +18,16 @@
 #include <string>
 #include <vector>
 
-#include "platform/terminal_frame.h"
+#include "frontend/terminal_frame.h"
 #include "tests/driver/course_run.h"
 
 namespace {
 
 using namespace tavolin;
 
-platform::ScreenSnapshot SnapshotOfRun(testing::CourseRun& run) {
-  platform::Machine::Lock m(run.machine());
-  return platform::SnapshotOf(*m);
+frontend::ScreenSnapshot SnapshotOfRun(testing::CourseRun& run) {
+  machine::Machine::Lock m(run.machine());
+  return frontend::SnapshotOf(*m);
 }
 
 // Frame bytes on a fresh 80 x 25 true-colour terminal: the main menu as
@@ -43,24 +43,24 @@ void BM_TerminalFrameBytes(benchmark::State& state) {
     state.SkipWithError("main menu did not come up");
     return;
   }
-  const platform::ScreenSnapshot menu = SnapshotOfRun(run);
+  const frontend::ScreenSnapshot menu = SnapshotOfRun(run);
   run.Type("L");
   run.WaitForInput();
-  const platform::ScreenSnapshot typed = SnapshotOfRun(run);
+  const frontend::ScreenSnapshot typed = SnapshotOfRun(run);
   run.Type("x");
   run.WaitForInput();
-  const platform::ScreenSnapshot typed_more = SnapshotOfRun(run);
+  const frontend::ScreenSnapshot typed_more = SnapshotOfRun(run);
   std::size_t menu_bytes = 0;
   std::size_t typed_bytes = 0;
   std::size_t typed_more_bytes = 0;
   for (auto _ : state) {
-    platform::FrameRenderer renderer({platform::ColourMode::TrueColour, platform::TerminalFamily::Xterm});
+    frontend::FrameRenderer renderer({frontend::ColourMode::TrueColour, frontend::TerminalFamily::Xterm});
     std::string first;
-    renderer.Render(platform::ComposeTextPage(menu, platform::BlinkPhase::On, 25), first);
+    renderer.Render(frontend::ComposeTextPage(menu, frontend::BlinkPhase::On, 25), first);
     std::string second;
-    renderer.Render(platform::ComposeTextPage(typed, platform::BlinkPhase::On, 25), second);
+    renderer.Render(frontend::ComposeTextPage(typed, frontend::BlinkPhase::On, 25), second);
     std::string third;
-    renderer.Render(platform::ComposeTextPage(typed_more, platform::BlinkPhase::On, 25), third);
+    renderer.Render(frontend::ComposeTextPage(typed_more, frontend::BlinkPhase::On, 25), third);
     menu_bytes = first.size();
     typed_bytes = second.size();
     typed_more_bytes = third.size();

@@ -13,18 +13,12 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/cp437.h"
+#include "platform/posix.h"
 
 namespace tavolin::platform {
 namespace {
 
 constexpr const char* kSpoolerName = "lp";
-
-long long MonotonicMs() {
-  struct timespec now {};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-}
 
 // A printer or pipe whose reader has gone away must end the job, not the
 // program: SIGPIPE is ignored while the job writes, and EPIPE ends the job.
@@ -44,32 +38,11 @@ class BrokenPipeIgnored {
   struct sigaction previous_ {};
 };
 
-// Writes all of `bytes` to the non-blocking `fd`, waiting for it to take
-// more until `deadline_ms` at the latest. False when the bytes could not all
-// be written (an error, or the time ran out).
-bool WriteAll(int fd, std::string_view bytes, long long deadline_ms) {
+// Writes all of `bytes` to the non-blocking `fd` by `deadline_ms` at the
+// latest, a broken pipe being an error and not the end of the program.
+bool WriteWithin(int fd, std::string_view bytes, long long deadline_ms) {
   BrokenPipeIgnored broken_pipe_ignored;
-  while (!bytes.empty()) {
-    const ssize_t written = write(fd, bytes.data(), bytes.size());
-    if (written > 0) {
-      bytes.remove_prefix(static_cast<std::size_t>(written));
-      continue;
-    }
-    if (written < 0 && errno == EINTR) continue;
-    if (written == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) return false;
-    const long long left_ms = deadline_ms - MonotonicMs();
-    if (left_ms <= 0) return false;
-    struct pollfd poller {fd, POLLOUT, 0};
-    const int ready = poll(&poller, 1, static_cast<int>(left_ms));
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0 || (poller.revents & (POLLERR | POLLNVAL)) != 0) return false;
-  }
-  return true;
-}
-
-bool IsExecutableFile(const std::string& path) {
-  struct stat status {};
-  return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && access(path.c_str(), X_OK) == 0;
+  return WriteAll(fd, bytes, deadline_ms);
 }
 
 // Starts `program` with `argv`, its standard input the read end of `pipe_read`,
@@ -134,7 +107,7 @@ void HandToSpooler(const std::string& text) {
   close(pipe_fds[0]);
   if (started) {
     fcntl(pipe_fds[1], F_SETFL, O_NONBLOCK);
-    WriteAll(pipe_fds[1], text, MonotonicMs() + kPrinterPatienceMs);
+    WriteWithin(pipe_fds[1], text, MonotonicMs() + kPrinterPatienceMs);
   }
   close(pipe_fds[1]);
 }
@@ -143,26 +116,10 @@ void HandToSpooler(const std::string& text) {
 
 std::string FindSpoolerProgram() {
   const char* path = std::getenv("PATH");
-  if (path == nullptr) return {};
-  const std::string_view entries = path;
-  std::size_t start = 0;
-  while (start <= entries.size()) {
-    auto end = entries.find(':', start);
-    if (end == std::string_view::npos) end = entries.size();
-    const std::string_view folder = entries.substr(start, end - start);
-    // Relative entries would find whatever `lp` the current directory holds.
-    if (!folder.empty() && folder.front() == '/') {
-      std::string candidate(folder);
-      candidate += '/';
-      candidate += kSpoolerName;
-      if (IsExecutableFile(candidate)) return candidate;
-    }
-    start = end + 1;
-  }
-  return {};
+  return FindOnSearchPath(kSpoolerName, path != nullptr ? path : "").value_or(std::string());
 }
 
-PrintJob::PrintJob() {
+PrintJob::PrintJob(SpoolerText spooler_text) : spooler_text_(spooler_text) {
   const char* setting = std::getenv(kPrinterVariable);
   if (setting != nullptr && *setting != '\0') {
     destination_ = Destination::Device;
@@ -177,7 +134,7 @@ PrintJob::~PrintJob() { Finish(); }
 void PrintJob::WriteLine(std::string_view cp437_text) {
   if (finished_ || failed_) return;
   if (destination_ == Destination::Spooler) {
-    spool_text_ += Cp437ToUtf8(cp437_text);
+    spool_text_ += spooler_text_(cp437_text);
     spool_text_ += '\n';
     return;
   }
@@ -198,7 +155,7 @@ void PrintJob::OpenDevice() {
 void PrintJob::WriteToDevice(std::string_view bytes) {
   if (device_fd_ < 0) OpenDevice();
   if (failed_) return;
-  if (!WriteAll(device_fd_, bytes, deadline_ms_)) failed_ = true;
+  if (!WriteWithin(device_fd_, bytes, deadline_ms_)) failed_ = true;
 }
 
 void PrintJob::Finish() {

@@ -38,13 +38,17 @@ inline constexpr int kPrinterPatienceMs = 1500;
 // they are collected and handed over by Finish (or the destructor).
 class PrintJob {
  public:
+  // How a line of the job is written for the spooler (code page 437 to
+  // UTF-8: the printer's character set is the machine's business).
+  using SpoolerText = std::string (*)(std::string_view line);
   // Reads the setting.
-  PrintJob();
+  explicit PrintJob(SpoolerText spooler_text);
   ~PrintJob();
   PrintJob(const PrintJob&) = delete;
   PrintJob& operator=(const PrintJob&) = delete;
 
-  // One line of code page 437 text; the line end is added here.
+  // One line of code page 437 text; the line end is added here. A device
+  // gets the bytes as they are, the spooler what SpoolerText makes of them.
   void WriteLine(std::string_view cp437_text);
   // Ends the job: closes the device, or hands the collected text to the
   // spooler. Later lines are ignored.
@@ -55,6 +59,7 @@ class PrintJob {
   void OpenDevice();
   void WriteToDevice(std::string_view bytes);
 
+  SpoolerText spooler_text_;
   Destination destination_;
   std::string device_path_;
   int device_fd_ = -1;

@@ -5,12 +5,13 @@
 #include <poll.h>
 #include <spawn.h>
 #include <strings.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <cstring>
+
+#include "platform/posix.h"
 
 extern char** environ;
 
@@ -39,47 +40,12 @@ std::string ExecutableFolder() {
 
 std::string SearchPathForChild(std::string_view first_folder, std::string_view path) {
   std::string result(first_folder);
-  std::size_t start = 0;
-  while (start <= path.size()) {
-    auto end = path.find(':', start);
-    if (end == std::string_view::npos) end = path.size();
-    const std::string_view entry = path.substr(start, end - start);
-    if (!entry.empty() && entry.front() == '/' && entry != first_folder) {
-      if (!result.empty()) result += ':';
-      result += entry;
-    }
-    start = end + 1;
+  for (const std::string_view folder : AbsoluteSearchFolders(path)) {
+    if (folder == first_folder) continue;
+    if (!result.empty()) result += ':';
+    result += folder;
   }
   return result;
-}
-
-std::optional<std::string> ProgramInFolder(std::string_view folder, std::string_view name) {
-  if (folder.empty() || name.empty() || name == "." || name == "..") return std::nullopt;
-  for (const char c : name) {
-    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                       c == '_' || c == '-' || c == '.';
-    if (!plain) return std::nullopt;
-  }
-  std::string path = std::string(folder) + "/" + std::string(name);
-  struct stat status {};
-  if (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode) || access(path.c_str(), X_OK) != 0) {
-    return std::nullopt;
-  }
-  return path;
-}
-
-std::optional<std::string> FindOnSearchPath(std::string_view name, std::string_view search_path) {
-  std::size_t start = 0;
-  while (start <= search_path.size()) {
-    auto end = search_path.find(':', start);
-    if (end == std::string_view::npos) end = search_path.size();
-    const std::string_view folder = search_path.substr(start, end - start);
-    if (!folder.empty() && folder.front() == '/') {
-      if (auto found = ProgramInFolder(folder, name)) return found;
-    }
-    start = end + 1;
-  }
-  return std::nullopt;
 }
 
 StartResult RunChild(const std::string& program, const std::vector<std::string>& arguments,

@@ -22,14 +22,6 @@ std::string ExecutableFolder();
 // directory, are left out, as is a repeat of `first_folder`.
 std::string SearchPathForChild(std::string_view first_folder, std::string_view path);
 
-// The path of `name` in `folder` when that is an executable file there and
-// `name` is a plain program name (letters, digits, '_', '-', '.'; no path).
-std::optional<std::string> ProgramInFolder(std::string_view folder, std::string_view name);
-
-// The first executable file named `name` in the folders of `search_path`
-// (separated by ':'; empty and relative entries are skipped).
-std::optional<std::string> FindOnSearchPath(std::string_view name, std::string_view search_path);
-
 enum class StartResult { Started, NotStarted };
 
 // Starts `program` with `arguments` (argv[1..]), PATH set to `search_path`,

@@ -1,25 +1,26 @@
 #include "runtime/course.h"
 
-#include "platform/display.h"
-#include "platform/machine.h"
+#include "frontend/display.h"
+#include "machine/machine.h"
 #include "platform/process.h"
+#include "runtime/chain_place.h"
 
 namespace tavolin {
 
 int RunCourseProgram(std::string_view name, LineEditStyle style,
                      const std::function<void(Course&)>& body) {
   platform::ParentHasEnded();  // takes note of the parent
-  std::unique_ptr<platform::Machine> machine = platform::Machine::AttachInherited();
-  std::unique_ptr<platform::Display> display;
+  std::unique_ptr<machine::Machine> machine = machine::Machine::AttachInherited();
+  std::unique_ptr<frontend::Display> display;
   if (!machine) {
-    machine = platform::Machine::Create();
-    display = platform::OpenDisplay(*machine, platform::ChosenDisplayKind());
+    machine = machine::Machine::Create();
+    display = frontend::OpenDisplay(*machine, frontend::ChosenDisplayKind());
   }
   machine->ExportToChildren();
-  const int place = machine->RegisterProgram(name);
   {
-    TextConsole console(*machine, style, place);
-    ProgramLauncher launcher(console);
+    ChainPlace place(*machine, name);
+    TextConsole console(*machine, style, place.place());
+    ProgramLauncher launcher(console, place);
     Course course{console, launcher};
     console.MoveOutOfRow25();
     try {
@@ -28,7 +29,6 @@ int RunCourseProgram(std::string_view name, LineEditStyle style,
     }
     console.RestoreStartCursor();
   }
-  machine->TruncatePrograms(place);
   if (display) display->Shutdown();
   return 0;
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/cp437.h"
+#include "machine/cp437.h"
 #include "runtime/text.h"
 
 namespace tavolin {
@@ -28,9 +28,9 @@ std::string Padded(std::string text, std::size_t length) {
 std::string NameForScreen(std::string_view file_system_name) {
   std::string out;
   for (std::size_t pos = 0; pos < file_system_name.size();) {
-    const char32_t c = platform::DecodeUtf8(file_system_name, pos);
+    const char32_t c = machine::DecodeUtf8(file_system_name, pos);
     const bool control = c < 32 || c == 127 || (c >= 0x80 && c < 0xA0);
-    const auto code = control ? std::nullopt : platform::Cp437FromUnicode(c);
+    const auto code = control ? std::nullopt : machine::Cp437FromUnicode(c);
     // Codes below 32 are the pictures of the control codes; PRINT would carry
     // some of them out (bell, line end, cursor moves), so none is written.
     out += (code && *code >= 32) ? static_cast<char>(*code) : kFilesReplacement;
@@ -62,12 +62,7 @@ void Files(TextConsole& console) {
   const std::vector<platform::DirectoryEntry> entries = platform::ReadCurrentDirectory();
   console.NewLine();
   for (const platform::DirectoryEntry& entry : entries) {
-    int columns_left = 0;
-    {
-      platform::Machine::Lock m(console.machine());
-      const int columns = m->video.columns == 40 ? 40 : 80;
-      columns_left = columns - m->video.cursor_column + 1;
-    }
+    const int columns_left = console.Width() - console.Pos() + 1;
     if (columns_left <= kFilesEntryColumns) console.NewLine();
     console.Print(FilesEntry(entry.name, entry.kind));
   }

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
+#include "machine/cp437.h"
+#include "platform/posix.h"
 #include "platform/process.h"
 
 namespace tavolin {
@@ -42,11 +43,11 @@ class OutputRelay {
         line += c;
         continue;
       }
-      console_.Print(platform::Utf8ToCp437(line));
+      console_.Print(machine::Utf8ToCp437(line));
       console_.NewLine();
       line.clear();
     }
-    if (!line.empty()) console_.Print(platform::Utf8ToCp437(line));
+    if (!line.empty()) console_.Print(machine::Utf8ToCp437(line));
   }
   TextConsole& console_;
   std::string pending_;
@@ -76,9 +77,7 @@ void ProgramLauncher::Shell(std::string_view name) {
   std::vector<std::string> arguments;
   if (!name.empty()) arguments = {"-c", std::string(name)};
 
-  auto& machine = console_.machine();
-  const int place = console_.program_place();
-  machine.SetProgramState(place, platform::ProgramState::WaitingForChild);
+  place_.WaitForChild();
   OutputRelay relay(console_);
   const auto relay_output = [&](std::string_view bytes) { relay.Take(bytes); };
   auto result = platform::StartResult::NotStarted;
@@ -91,8 +90,7 @@ void ProgramLauncher::Shell(std::string_view name) {
   }
   relay.Finish();
   // A child that died without leaving the chain is taken off it here.
-  if (place >= 0) machine.TruncatePrograms(place + 1);
-  machine.SetProgramState(place, platform::ProgramState::Running);
+  place_.ChildEnded();
   if (result == platform::StartResult::NotStarted) return;
 
   console_.ForgetPendingWrap();

@@ -23,13 +23,15 @@
 
 #include <string_view>
 
+#include "runtime/chain_place.h"
 #include "runtime/text_console.h"
 
 namespace tavolin {
 
 class ProgramLauncher {
  public:
-  explicit ProgramLauncher(TextConsole& console) : console_(console) {}
+  // Starts children from the program at `place`, showing on `console`.
+  ProgramLauncher(TextConsole& console, ChainPlace& place) : console_(console), place_(place) {}
 
   // Runs `name` as a child and returns when it has ended.
   void Shell(std::string_view name);
@@ -40,6 +42,7 @@ class ProgramLauncher {
 
  private:
   TextConsole& console_;
+  ChainPlace& place_;
 };
 
 }  // namespace tavolin

@@ -28,12 +28,16 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/cp437.h"
-#include "platform/machine.h"
+#include "machine/cp437.h"
+#include "machine/machine.h"
+#include "machine/program_chain.h"
+#include "machine/text_memory.h"
+#include "runtime/basic_numbers.h"
 
 namespace tavolin {
 
-using namespace platform::literals;  // the _cp suffix for course texts
+// The _cp suffix for course texts, in every file of the course.
+using machine::literals::operator""_cp;
 
 enum class LineEditStyle { ScreenRow, Buffer };
 enum class LineEnd { NewLine, StayOnLine };
@@ -43,27 +47,11 @@ enum class QuestionMark { None, Add };
 // caught where the program was started.
 struct ProgramEnd {};
 
-// Key words as the keyboard delivers them: scan code in the high byte, the
-// character code in the low byte (0 for keys without a character).
-namespace keys {
-inline constexpr std::uint8_t kScanUp = 72;
-inline constexpr std::uint8_t kScanDown = 80;
-inline constexpr std::uint8_t kScanLeft = 75;
-inline constexpr std::uint8_t kScanRight = 77;
-inline constexpr std::uint8_t kScanHome = 71;
-inline constexpr std::uint8_t kScanEnd = 79;
-inline constexpr std::uint8_t kScanPageUp = 73;
-inline constexpr std::uint8_t kScanPageDown = 81;
-inline constexpr std::uint8_t kScanInsert = 82;
-inline constexpr std::uint8_t kScanDelete = 83;
-inline constexpr std::uint16_t Extended(std::uint8_t scan) { return static_cast<std::uint16_t>(scan << 8); }
-}  // namespace keys
-
 class TextConsole {
  public:
   // The console of the program registered at `program_place` of the
   // machine's chain (-1 for none: tests that drive a console directly).
-  TextConsole(platform::Machine& machine, LineEditStyle style, int program_place = -1);
+  TextConsole(machine::Machine& machine, LineEditStyle style, int program_place = -1);
 
   void Cls();
   void Color(int foreground, int background);
@@ -80,14 +68,19 @@ class TextConsole {
   // A fixed pause between two steps of an animation, in place of the empty
   // FOR loop a BASIC program counted: the program sleeps, using no CPU, and
   // does not read the keyboard. On a machine whose key polls the test
-  // driver steps (platform::KeyPolls::Stepped) it passes at once.
+  // driver steps (machine::KeyPolls::Stepped) it passes at once.
   void Delay(std::chrono::milliseconds duration);
 
   // --- for the rest of the runtime ------------------------------------------
   LineEditStyle style() const { return style_; }
   std::uint8_t attribute() const { return attribute_; }
-  platform::Machine& machine() { return machine_; }
-  int program_place() const { return program_place_; }
+  // BASIC's POS(0): the cursor's column.
+  int Pos();
+  // The text columns of the screen (WIDTH): 80, or 40.
+  int Width();
+  // The machine itself, for a program that writes the video memory
+  // directly (as a BASIC program POKEs it) through machine/'s device views.
+  machine::Machine& machine() { return machine_; }
   // The cursor shape and visibility this program found when it started.
   void RestoreStartCursor();
   // Shows the cursor mark in the input shape (after a child has returned).
@@ -102,49 +95,36 @@ class TextConsole {
   std::uint16_t WaitForKey();
 
  private:
-  void WriteText(platform::MachineSegment& m, std::string_view text);
-  void WriteCharacter(platform::MachineSegment& m, std::uint8_t code);
-  void LineEndLocked(platform::MachineSegment& m);
-  void ClsLocked(platform::MachineSegment& m);
-  void LocateLocked(platform::MachineSegment& m, int row, int column);
-  void BreakBeforeLongText(platform::MachineSegment& m, std::size_t length);
-  std::string ReadScreenRow();
+  friend class ScreenRowEditor;
+  void WriteText(machine::Machine::Lock& m, std::string_view text);
+  void WriteCharacter(machine::Machine::Lock& m, std::uint8_t code);
+  void LineEndLocked(machine::TextMemory& text);
+  void ClsLocked(machine::TextMemory& text);
+  void BreakBeforeLongText(machine::TextMemory& text, std::size_t length);
   std::string ReadBuffer();
-  enum class KeyWait { Waiting, Polling };
   // Takes a key, if any; ends the program on Break. `wait` says whether
   // finding none means the program now waits for a key.
-  bool TakeKey(platform::Machine::Lock& m, std::uint16_t& word, KeyWait wait);
+  bool TakeKey(machine::Machine::Lock& m, std::uint16_t& word, machine::KeyWait wait);
   // Inkey's poll as the machine paces it: false when it found no key.
   bool PollKey(std::uint16_t& word);
   bool PollKeyStepped(std::uint16_t& word);
   bool PollsStepped();
   // An Inkey loop has ended: the program runs again.
   void LeavePolling();
-  void SetCursorMark(platform::CursorVisibility visibility, platform::CursorShape shape);
+  void SetCursorMark(machine::CursorVisibility visibility, machine::CursorShape shape);
 
-  platform::Machine& machine_;
+  machine::Machine& machine_;
   const LineEditStyle style_;
   const int program_place_;
   std::uint8_t attribute_ = 7;
   bool pending_wrap_ = false;
-  platform::CursorVisibility start_visibility_;
-  platform::CursorShape start_shape_;
+  machine::CursorVisibility start_visibility_;
+  machine::CursorShape start_shape_;
   // Inkey found no key last time and nothing else happened since: the
   // next call may sleep until a key arrives (for at most a moment).
   bool inkey_idle_ = false;
   std::uint32_t inkey_idle_generation_ = 0;
 };
-
-// The number a BASIC program reads from `text` (see TextConsole::Input):
-// signs, digits, a decimal point, an exponent, or &H and hexadecimal digits,
-// blanks inside skipped, stopping at the first other character. `position`
-// advances past what was read.
-double ReadBasicNumber(std::string_view text, std::size_t& position);
-
-// The text BASIC's PRINT writes for a single-precision number: a blank or
-// "-", the digits (at most 7 significant, exponent form outside that), and a
-// trailing blank.
-std::string FormatBasicNumber(double number);
 
 // PRINT "text" without a trailing semicolon: the text, then a line end.
 inline void PrintRow(TextConsole& console, std::string_view text) {

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
+#include "machine/cp437.h"
 #include "tests/exam_session.h"
 #include "tests/file_wait.h"
 
@@ -111,13 +111,13 @@ TEST(CertificateTest, TypedJPrintsThe38LinesAsCodePage437WithCrLf) {
 
     const std::vector<std::string> expected = CertificateLines(points, c.grade_word);
     std::string expected_bytes;
-    for (const std::string& line : expected) expected_bytes += platform::Utf8ToCp437(line) + "\r\n";
+    for (const std::string& line : expected) expected_bytes += machine::Utf8ToCp437(line) + "\r\n";
     const auto printed = ReadFile(printer.path());
     ASSERT_TRUE(printed.has_value()) << "nothing printed";
     const std::vector<std::string> lines = PrintedLines(*printed);
     ASSERT_EQ(lines.size(), 38U);
     for (std::size_t i = 0; i < lines.size(); ++i) {
-      EXPECT_EQ(platform::Cp437ToUtf8(lines[i]), expected[i]) << "line " << i + 1;
+      EXPECT_EQ(machine::Cp437ToUtf8(lines[i]), expected[i]) << "line " << i + 1;
     }
     EXPECT_EQ(*printed, expected_bytes);
     // The grade line is one longer than the frame; the points line one

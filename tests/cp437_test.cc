@@ -1,8 +1,8 @@
-#include "platform/cp437.h"
+#include "machine/cp437.h"
 
 #include <gtest/gtest.h>
 
-namespace tavolin::platform {
+namespace tavolin::machine {
 namespace {
 
 using namespace literals;
@@ -36,4 +36,4 @@ TEST(Cp437, Utf8WithCharactersOutsideTheCodePageGetsReplacements) {
 }
 
 }  // namespace
-}  // namespace tavolin::platform
+}  // namespace tavolin::machine

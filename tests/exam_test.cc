@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
+#include "machine/cp437.h"
 #include "tests/exam_session.h"
 
 namespace tavolin::exam_testing {
@@ -72,14 +72,14 @@ std::string Overlay(const std::string& row, int column, const std::string& text)
   std::vector<std::string> cells;
   for (std::size_t pos = 0; pos < row.size();) {
     const std::size_t start = pos;
-    platform::DecodeUtf8(row, pos);
+    machine::DecodeUtf8(row, pos);
     cells.push_back(row.substr(start, pos - start));
   }
   cells.resize(80, " ");
   std::size_t place = static_cast<std::size_t>(column - 1);
   for (std::size_t pos = 0; pos < text.size();) {
     const std::size_t start = pos;
-    platform::DecodeUtf8(text, pos);
+    machine::DecodeUtf8(text, pos);
     cells[place++] = text.substr(start, pos - start);
   }
   std::string out;
@@ -253,7 +253,7 @@ void ExpectResultScreen(CourseRun& run, int errors, const GradeCase& grade, cons
 void ExpectResultColours(CourseRun& run, int errors, const GradeCase& grade) {
   const int points_length = 14 - errors >= 10 ? 4 : 3;
   const int errors_length = errors >= 10 ? 4 : 3;
-  const int tip_length = static_cast<int>(platform::Utf8ToCp437(grade.tip).size());
+  const int tip_length = static_cast<int>(machine::Utf8ToCp437(grade.tip).size());
   for (int row = 1; row <= 24; ++row) {
     for (int column = 1; column <= 80; ++column) {
       const bool blue = (row == 6 && column >= 18 && column < 18 + points_length) ||

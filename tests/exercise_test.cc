@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
-#include "platform/machine.h"
+#include "machine/cp437.h"
+#include "machine/machine.h"
 #include "runtime/text.h"
+#include "tests/machine_access.h"
 
 namespace tavolin {
 namespace {
@@ -27,7 +28,7 @@ std::string Trimmed(std::string row) {
 class ExerciseCheck : public ::testing::Test {
  protected:
   void SetUp() override {
-    machine_ = platform::Machine::Create();
+    machine_ = machine::Machine::Create();
   }
 
   TextConsole& Console(LineEditStyle style = LineEditStyle::Buffer) {
@@ -39,34 +40,32 @@ class ExerciseCheck : public ::testing::Test {
 
   // Types a line (UTF-8) and Enter.
   void TypeLine(std::string_view utf8) {
-    for (const char c : platform::Utf8ToCp437(utf8)) {
-      ASSERT_TRUE(machine_->PushKey(static_cast<unsigned char>(c)));
+    for (const char c : machine::Utf8ToCp437(utf8)) {
+      ASSERT_TRUE(testing::PushKey(*machine_, static_cast<unsigned char>(c)));
     }
-    ASSERT_TRUE(machine_->PushKey(kEnter));
+    ASSERT_TRUE(testing::PushKey(*machine_, kEnter));
   }
 
   // Row 1 to 25 as UTF-8 without trailing blanks.
   std::string RowText(int row) {
-    platform::Machine::Lock m(*machine_);
+    const machine::TextPage page = testing::PageOf(*machine_);
     std::string cp437;
-    for (const auto& cell : m->video.text[row - 1]) cp437 += static_cast<char>(cell.character);
+    for (const auto& cell : page.cells[row - 1]) cp437 += static_cast<char>(cell.character);
     cp437.erase(cp437.find_last_not_of(' ') + 1);
-    return platform::Cp437ToUtf8(cp437);
+    return machine::Cp437ToUtf8(cp437);
   }
   std::uint8_t Attribute(int row, int column) {
-    platform::Machine::Lock m(*machine_);
-    return m->video.text[row - 1][column - 1].attribute;
+    return testing::PageOf(*machine_).at(row, column).attribute;
   }
   std::pair<int, int> Cursor() {
-    platform::Machine::Lock m(*machine_);
-    return {m->video.cursor_row, m->video.cursor_column};
+    const machine::TextPage page = testing::PageOf(*machine_);
+    return {page.cursor_row, page.cursor_column};
   }
   bool KeysLeft() {
-    platform::Machine::Lock m(*machine_);
-    return !platform::KeyQueueEmpty(*m);
+    return !testing::KeyboardEmpty(*machine_);
   }
 
-  std::unique_ptr<platform::Machine> machine_;
+  std::unique_ptr<machine::Machine> machine_;
   std::unique_ptr<TextConsole> console_;
 };
 

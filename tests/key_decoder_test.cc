@@ -1,12 +1,12 @@
 // The terminal's bytes as the PC keys they stand for.
-#include "platform/key_decoder.h"
+#include "frontend/key_decoder.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-namespace tavolin::platform {
+namespace tavolin::frontend {
 namespace {
 
 constexpr std::uint16_t Ext(int scan) { return static_cast<std::uint16_t>(scan << 8); }
@@ -185,4 +185,4 @@ TEST(KeyDecoder, EveryByteAloneGivesAtMostOneKey) {
 }
 
 }  // namespace
-}  // namespace tavolin::platform
+}  // namespace tavolin::frontend

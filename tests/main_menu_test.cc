@@ -51,12 +51,12 @@ const std::vector<std::string>& MainMenuRows() {
   return rows;
 }
 
-void PutCommandLineOnRow25(platform::MachineSegment& m) {
+void PutCommandLineOnRow25(machine::TextMemory& text) {
   const std::string_view prompt = "C:\\KURS>";
   for (std::size_t i = 0; i < prompt.size(); ++i) {
-    m.video.text[24][i] = {static_cast<std::uint8_t>(prompt[i]), 0x07};
+    text.Put(25, static_cast<int>(i) + 1, {static_cast<std::uint8_t>(prompt[i]), 0x07});
   }
-  m.video.text[24][79] = {'#', 0x4F};
+  text.Put(25, 80, {'#', 0x4F});
 }
 
 class MainMenuTest : public ::testing::Test {

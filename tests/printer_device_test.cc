@@ -17,13 +17,13 @@
 #include <sstream>
 #include <string>
 
-#include "platform/cp437.h"
+#include "machine/cp437.h"
 #include "tests/file_wait.h"
 
 namespace tavolin::platform {
 namespace {
 
-using namespace literals;
+using machine::literals::operator""_cp;
 using testing::ReadFile;
 using testing::WaitForFile;
 
@@ -80,7 +80,7 @@ TEST(PrinterDeviceTest, FileReceivesCodePage437BytesWithCrLf) {
   TempFolder folder;
   ScopedVariable printer(kPrinterVariable, folder / "printer.out");
   {
-    PrintJob job;
+    PrintJob job(machine::Cp437ToUtf8);
     job.WriteLine(" ╔══╗ Prüfung █"_cp);
     job.WriteLine("");
     job.WriteLine("x");
@@ -99,10 +99,10 @@ TEST(PrinterDeviceTest, ASecondJobIsAddedAfterTheFirst) {
   TempFolder folder;
   ScopedVariable printer(kPrinterVariable, folder / "printer.out");
   {
-    PrintJob first;
+    PrintJob first(machine::Cp437ToUtf8);
     first.WriteLine("1");
   }
-  PrintJob second;
+  PrintJob second(machine::Cp437ToUtf8);
   second.WriteLine("2");
   second.Finish();
   second.WriteLine("after the end");
@@ -116,7 +116,7 @@ TEST(PrinterDeviceTest, UnusableDestinationsEndTheJobQuietly) {
        {std::string("/dev/full"), folder / "no-such-folder/out", folder.path(), folder / "fifo-without-reader"}) {
     SCOPED_TRACE(destination);
     ScopedVariable printer(kPrinterVariable, destination);
-    PrintJob job;
+    PrintJob job(machine::Cp437ToUtf8);
     for (int i = 0; i < 40; ++i) job.WriteLine(std::string(78, '#'));
     job.Finish();
   }
@@ -136,7 +136,7 @@ TEST(PrinterDeviceTest, ADeviceThatStopsTakingBytesIsGivenUp) {
   while (write(filler, block.data(), block.size()) > 0) {
   }
   ScopedVariable printer(kPrinterVariable, fifo);
-  PrintJob job;
+  PrintJob job(machine::Cp437ToUtf8);
   job.WriteLine("never taken");
   job.WriteLine("nor this");
   job.Finish();
@@ -151,7 +151,7 @@ TEST(PrinterDeviceTest, APrinterThatGoesAwayMidJobDoesNotEndTheProgram) {
   const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
   ScopedVariable printer(kPrinterVariable, fifo);
-  PrintJob job;
+  PrintJob job(machine::Cp437ToUtf8);
   job.WriteLine("first");
   char buffer[16] = {};
   EXPECT_EQ(read(reader, buffer, sizeof(buffer)), 7);
@@ -170,7 +170,7 @@ TEST(PrinterDeviceTest, WithoutTheSettingTheSpoolerGetsOneUtf8Job) {
   ScopedVariable printer(kPrinterVariable, std::nullopt);
   ScopedVariable path("PATH", "relative/folder:" + folder.path() + ":/usr/bin:/bin");
   {
-    PrintJob job;
+    PrintJob job(machine::Cp437ToUtf8);
     job.WriteLine(" ╔═╗"_cp);
     job.WriteLine("");
     job.WriteLine(" ║ █ geprüfter Basic-Einsteiger. ║"_cp);
@@ -199,7 +199,7 @@ TEST(PrinterDeviceTest, TheSpoolerGetsOnlyItsJobAndRunsInASessionOfItsOwn) {
   ScopedVariable printer(kPrinterVariable, std::nullopt);
   ScopedVariable path("PATH", folder.path() + ":/usr/bin:/bin");
   {
-    PrintJob job;
+    PrintJob job(machine::Cp437ToUtf8);
     job.WriteLine("x");
   }
   close(kHeld);
@@ -227,7 +227,7 @@ TEST(PrinterDeviceTest, AnEmptySettingMeansTheSpooler) {
   ScopedVariable printer(kPrinterVariable, "");
   ScopedVariable path("PATH", folder.path() + ":/usr/bin:/bin");
   {
-    PrintJob job;
+    PrintJob job(machine::Cp437ToUtf8);
     job.WriteLine("x");
   }
   EXPECT_EQ(WaitForFile(folder / "job"), "x\n");
@@ -256,7 +256,7 @@ TEST(PrinterDeviceTest, NoSpoolerOrAFailingOneLosesTheJobQuietly) {
   ScopedVariable printer(kPrinterVariable, std::nullopt);
   {
     ScopedVariable path("PATH", folder.path());
-    PrintJob job;
+    PrintJob job(machine::Cp437ToUtf8);
     job.WriteLine("nobody prints this");
   }
   WriteScript(folder / "lp", "echo 'lp: Error - no default destination available.'; "
@@ -264,7 +264,7 @@ TEST(PrinterDeviceTest, NoSpoolerOrAFailingOneLosesTheJobQuietly) {
                                  folder / "ran" + "'; exit 1");
   {
     ScopedVariable path("PATH", folder.path() + ":/usr/bin:/bin");
-    PrintJob job;
+    PrintJob job(machine::Cp437ToUtf8);
     job.WriteLine("nor this");
   }
   EXPECT_EQ(WaitForFile(folder / "ran"), "done\n");

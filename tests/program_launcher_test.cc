@@ -12,6 +12,7 @@
 #include <fstream>
 
 #include "platform/process.h"
+#include "machine/program_chain.h"
 #include "tests/driver/course_run.h"
 
 namespace tavolin {
@@ -98,9 +99,10 @@ TEST_F(LauncherTest, AProgramWhoseParentWasKilledEndsInsteadOfWaitingForever) {
     ASSERT_TRUE(run.WaitForInput());
     pid_t parent_pid;
     {
-      platform::Machine::Lock m(run.machine());
-      ASSERT_EQ(m->program_count, 2u);
-      parent_pid = m->programs[0].pid;
+      machine::Machine::Lock m(run.machine());
+      const machine::ProgramChain chain(m);
+      ASSERT_EQ(chain.Count(), 2);
+      parent_pid = chain.Pid(0);
     }
     kill(parent_pid, SIGKILL);
     // The orphan leaves the chain when it ends.
@@ -108,12 +110,12 @@ TEST_F(LauncherTest, AProgramWhoseParentWasKilledEndsInsteadOfWaitingForever) {
     for (;;) {
       std::uint32_t seen;
       {
-        platform::Machine::Lock m(run.machine());
-        if (m->program_count == 1) break;
-        seen = m->input_generation.load();
+        machine::Machine::Lock m(run.machine());
+        if (machine::ProgramChain(m).Count() == 1) break;
+        seen = run.machine().Generation(machine::WakeWord::Keyboard);
       }
       ASSERT_LT(std::chrono::steady_clock::now(), deadline) << child << " is still waiting";
-      platform::Machine::WaitForChange(run.machine().segment().input_generation, seen, 50);
+      run.machine().WaitForChange(machine::WakeWord::Keyboard, seen, 50);
     }
   }
 }

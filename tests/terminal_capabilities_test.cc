@@ -1,5 +1,5 @@
 // What the display makes of the environment and the terminfo entry.
-#include "platform/terminal_capabilities.h"
+#include "frontend/terminal_capabilities.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace tavolin::platform {
+namespace tavolin::frontend {
 namespace {
 
 // A compiled terminfo entry as ncurses' tic writes it: header, names,
@@ -170,4 +170,4 @@ TEST(TerminalProfile, ColourModeFromTermColortermAndTerminfo) {
 }
 
 }  // namespace
-}  // namespace tavolin::platform
+}  // namespace tavolin::frontend

@@ -1,36 +1,39 @@
 // Frames for the terminal, checked by what a terminal emulator makes of them.
-#include "platform/terminal_frame.h"
+#include "frontend/terminal_frame.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
-#include "platform/cp437.h"
+#include "machine/cp437.h"
 #include "tests/terminal_vterm.h"
 
-namespace tavolin::platform {
+namespace tavolin::frontend {
 namespace {
 
-using namespace literals;
+using machine::literals::operator""_cp;
+using machine::AppendUtf8;
+using machine::DecodeUtf8;
+using machine::kCp437Glyphs;
 using testing::VirtualTerminal;
 
-ScreenSnapshot BlankScreen(std::uint8_t attribute = 7) {
-  ScreenSnapshot s{};
-  for (auto& row : s.text) {
-    for (Cell& cell : row) cell = {' ', attribute};
+machine::TextPage BlankScreen(std::uint8_t attribute = 7) {
+  machine::TextPage s{};
+  for (auto& row : s.cells) {
+    for (machine::Cell& cell : row) cell = {' ', attribute};
   }
   s.cursor_row = 1;
   s.cursor_column = 1;
   s.cursor_visibility = CursorVisibility::Hidden;
   s.cursor_shape = CursorShape::Underline;
-  s.columns = kTextColumns;
+  s.columns = machine::kTextColumns;
   return s;
 }
 
-void Put(ScreenSnapshot& s, int row, int column, std::string_view cp437, std::uint8_t attribute) {
+void Put(machine::TextPage& s, int row, int column, std::string_view cp437, std::uint8_t attribute) {
   for (std::size_t i = 0; i < cp437.size(); ++i) {
-    s.text[row - 1][column - 1 + static_cast<int>(i)] = {static_cast<std::uint8_t>(cp437[i]), attribute};
+    s.cells[row - 1][column - 1 + static_cast<int>(i)] = {static_cast<std::uint8_t>(cp437[i]), attribute};
   }
 }
 
@@ -61,9 +64,9 @@ void ExpectShows(const VirtualTerminal& term, const Picture& picture, int top, i
 constexpr TerminalProfile kTrueColour{ColourMode::TrueColour, TerminalFamily::Xterm};
 
 TEST(TerminalFrame, EveryCodeReachesTheTerminalAsOnePrintableGlyph) {
-  ScreenSnapshot screen = BlankScreen();
+  machine::TextPage screen = BlankScreen();
   for (int code = 0; code < 256; ++code) {
-    screen.text[code / 80][code % 80] = {static_cast<std::uint8_t>(code), 0x1E};
+    screen.cells[code / 80][code % 80] = {static_cast<std::uint8_t>(code), 0x1E};
   }
   const Picture picture = ComposeTextPage(screen, BlinkPhase::On, 25);
   FrameRenderer renderer(kTrueColour, 25, 80);
@@ -96,7 +99,7 @@ TEST(TerminalFrame, EveryCodeReachesTheTerminalAsOnePrintableGlyph) {
 }
 
 TEST(TerminalFrame, OnlyChangedCellsAreSentAgain) {
-  ScreenSnapshot screen = BlankScreen(0x70);
+  machine::TextPage screen = BlankScreen(0x70);
   Put(screen, 22, 3, "BITTE WÄHLEN SIE EINEN MENÜPUNKT : "_cp, 0x70);
   screen.cursor_row = 22;
   screen.cursor_column = 38;
@@ -132,7 +135,7 @@ TEST(TerminalFrame, OnlyChangedCellsAreSentAgain) {
 }
 
 TEST(TerminalFrame, CursorMarkShapesAndHiding) {
-  ScreenSnapshot screen = BlankScreen();
+  machine::TextPage screen = BlankScreen();
   screen.cursor_visibility = CursorVisibility::Shown;
   struct Step {
     CursorVisibility visibility;
@@ -165,7 +168,7 @@ TEST(TerminalFrame, CursorMarkShapesAndHiding) {
 }
 
 TEST(TerminalFrame, BlinkingCellsShowTheirBackgroundInTheOffPhase) {
-  ScreenSnapshot screen = BlankScreen(0x70);
+  machine::TextPage screen = BlankScreen(0x70);
   Put(screen, 5, 10, "RICHTIG"_cp, 0x80 | 0x74);  // blinking red on white
   Put(screen, 6, 10, "   "_cp, 0x80 | 0x74);      // blinking blanks look the same in both phases
   const Picture on = ComposeTextPage(screen, BlinkPhase::On, 25);
@@ -180,7 +183,7 @@ TEST(TerminalFrame, BlinkingCellsShowTheirBackgroundInTheOffPhase) {
 }
 
 TEST(TerminalFrame, TwentyFourRowsShowTheTextWindowUnlessRow25IsUsed) {
-  ScreenSnapshot screen = BlankScreen(0x70);
+  machine::TextPage screen = BlankScreen(0x70);
   Put(screen, 1, 1, "erste Zeile"_cp, 0x70);
   Put(screen, 24, 1, "Zeile 24"_cp, 0x70);
   // Row 25 blank (in any colour): rows 1 to 24.
@@ -206,7 +209,7 @@ TEST(TerminalFrame, TwentyFourRowsShowTheTextWindowUnlessRow25IsUsed) {
 }
 
 TEST(TerminalFrame, LargerTerminalCentresTheScreenInBlack) {
-  ScreenSnapshot screen = BlankScreen(0x70);
+  machine::TextPage screen = BlankScreen(0x70);
   Put(screen, 1, 1, "╔═"_cp, 0x71);
   const Picture picture = ComposeTextPage(screen, BlinkPhase::On, 40);
   FrameRenderer renderer(kTrueColour, 40, 120);
@@ -223,7 +226,7 @@ TEST(TerminalFrame, LargerTerminalCentresTheScreenInBlack) {
 }
 
 TEST(TerminalFrame, ResizeRedrawsEverything) {
-  ScreenSnapshot screen = BlankScreen(0x70);
+  machine::TextPage screen = BlankScreen(0x70);
   Put(screen, 12, 29, "L  E K T I O N E N"_cp, 0x70);
   FrameRenderer renderer(kTrueColour, 25, 80);
   VirtualTerminal term(25, 80);
@@ -269,7 +272,7 @@ TEST(TerminalColours, AnsiNumbersFollowTheAnsiOrder) {
 }
 
 TEST(TerminalColours, EachModeGivesTheTerminalTheRightColours) {
-  ScreenSnapshot screen = BlankScreen();
+  machine::TextPage screen = BlankScreen();
   for (int colour = 0; colour < 16; ++colour) {
     // Foreground `colour` on background `colour % 8`.
     Put(screen, 1, 1 + colour, "A", static_cast<std::uint8_t>(colour | ((7 - colour % 8) << 4)));
@@ -310,7 +313,7 @@ TEST(TerminalSequences, LeavingUndoesEveryModeOfEntering) {
     EXPECT_TRUE(term.alternate_screen());
     EXPECT_EQ(term.Mode(2004), 'h');
     EXPECT_EQ(term.Mode(7), 'l');
-    ScreenSnapshot screen = BlankScreen(0x70);
+    machine::TextPage screen = BlankScreen(0x70);
     screen.cursor_visibility = CursorVisibility::Shown;
     FrameRenderer renderer(profile, 25, 80);
     term.Write(Frame(renderer, ComposeTextPage(screen, BlinkPhase::On, 25)));
@@ -331,4 +334,4 @@ TEST(TerminalSequences, LeavingUndoesEveryModeOfEntering) {
 }
 
 }  // namespace
-}  // namespace tavolin::platform
+}  // namespace tavolin::frontend

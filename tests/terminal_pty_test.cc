@@ -21,15 +21,15 @@
 #include <functional>
 #include <string>
 
-#include "platform/cp437.h"
-#include "platform/terminal_frame.h"
+#include "machine/cp437.h"
+#include "frontend/terminal_frame.h"
 #include "tests/driver/course_run.h"
 #include "tests/terminal_vterm.h"
 
 namespace tavolin::testing {
 namespace {
 
-using platform::Rgb;
+using frontend::Rgb;
 constexpr int kWaitMs = 20000;
 
 // How the program is started on the pseudo-terminal: as the leader of its
@@ -198,9 +198,9 @@ std::string Differences(CourseRun& twin, const VirtualTerminal& term, int first_
     for (int c = 0; c < 80; ++c) {
       const int row = first_row + r;
       const std::uint8_t attribute = twin.Attribute(row, c + 1);
-      const char32_t glyph = platform::GlyphOf(twin.Character(row, c + 1));
-      const Rgb fg = platform::kPcPalette[attribute & 15];
-      const Rgb bg = platform::kPcPalette[(attribute >> 4) & 7];
+      const char32_t glyph = frontend::GlyphOf(twin.Character(row, c + 1));
+      const Rgb fg = frontend::kPcPalette[attribute & 15];
+      const Rgb bg = frontend::kPcPalette[(attribute >> 4) & 7];
       bool explicit_fg = false;
       bool explicit_bg = false;
       const char32_t shown = term.Glyph(top + r, left + c);
@@ -210,9 +210,9 @@ std::string Differences(CourseRun& twin, const VirtualTerminal& term, int first_
       const bool blink_off = (attribute & 0x80) && shown == U' ' && shown_bg == bg && explicit_bg;
       if (!same && !blink_off && out.size() < 2000) {
         std::string g;
-        platform::AppendUtf8(g, glyph);
+        machine::AppendUtf8(g, glyph);
         std::string s;
-        platform::AppendUtf8(s, shown);
+        machine::AppendUtf8(s, shown);
         out += "row " + std::to_string(row) + " column " + std::to_string(c + 1) + ": machine '" + g +
                "' attribute " + std::to_string(attribute) + ", terminal '" + s + "'\n";
       }

@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/cp437.h"
-#include "platform/terminal_frame.h"
+#include "machine/cp437.h"
+#include "frontend/terminal_frame.h"
 
 namespace tavolin::testing {
 
@@ -55,7 +55,7 @@ class VirtualTerminal {
   }
   // Colours as RGB; `explicit_colours` false when the cell uses the
   // terminal's default colours.
-  platform::Rgb Colour(int row, int column, bool background, bool* explicit_colours = nullptr) const {
+  frontend::Rgb Colour(int row, int column, bool background, bool* explicit_colours = nullptr) const {
     VTermScreenCell cell = CellAt(row, column);
     VTermColor colour = background ? cell.bg : cell.fg;
     if (explicit_colours != nullptr) {
@@ -72,7 +72,7 @@ class VirtualTerminal {
   }
   std::string RowUtf8(int row) const {
     std::string out;
-    for (int c = 0; c < columns_; ++c) platform::AppendUtf8(out, Glyph(row, c));
+    for (int c = 0; c < columns_; ++c) machine::AppendUtf8(out, Glyph(row, c));
     return out;
   }
   VTermPos Cursor() const {

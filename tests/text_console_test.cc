@@ -9,6 +9,7 @@
 
 #include "runtime/text.h"
 #include "tests/driver/course_run.h"
+#include "tests/machine_access.h"
 
 namespace tavolin {
 namespace {
@@ -18,39 +19,43 @@ using testing::KeyWord;
 
 class ConsoleTest : public ::testing::Test {
  protected:
-  std::unique_ptr<platform::Machine> machine_ = platform::Machine::Create();
+  std::unique_ptr<machine::Machine> machine_ = machine::Machine::Create();
 
   TextConsole MakeConsole(LineEditStyle style) { return TextConsole(*machine_, style); }
 
   void PressKeys(std::initializer_list<std::uint16_t> words) {
-    for (const auto word : words) ASSERT_TRUE(machine_->PushKey(word));
+    for (const auto word : words) ASSERT_TRUE(testing::PushKey(*machine_, word));
   }
   void TypeCodes(std::string_view cp437) {
-    for (const char c : cp437) ASSERT_TRUE(machine_->PushKey(static_cast<std::uint8_t>(c)));
+    for (const char c : cp437) ASSERT_TRUE(testing::PushKey(*machine_, static_cast<std::uint8_t>(c)));
   }
-  void Press(Key key) { ASSERT_TRUE(machine_->PushKey(KeyWord(key))); }
+  void RequestBreak() {
+    machine::Machine::Lock m(*machine_);
+    machine::KeyboardBuffer(m).RequestBreak();
+  }
+  void Press(Key key) { ASSERT_TRUE(testing::PushKey(*machine_, KeyWord(key))); }
 
-  platform::Cell CellAt(int row, int column) {
-    platform::Machine::Lock m(*machine_);
-    return m->video.text[row - 1][column - 1];
+  machine::Cell CellAt(int row, int column) {
+    return testing::PageOf(*machine_).at(row, column);
   }
   std::string RowText(int row) {
-    platform::Machine::Lock m(*machine_);
+    const machine::TextPage page = testing::PageOf(*machine_);
     std::string out;
-    for (const auto& cell : m->video.text[row - 1]) out += static_cast<char>(cell.character);
+    for (const auto& cell : page.cells[row - 1]) out += static_cast<char>(cell.character);
     while (!out.empty() && out.back() == ' ') out.pop_back();
     return out;
   }
   std::pair<int, int> Cursor() {
-    platform::Machine::Lock m(*machine_);
-    return {m->video.cursor_row, m->video.cursor_column};
+    const machine::TextPage page = testing::PageOf(*machine_);
+    return {page.cursor_row, page.cursor_column};
   }
   void FillRow25(std::string_view text, std::uint8_t attribute) {
-    platform::Machine::Lock m(*machine_);
-    for (int c = 0; c < 80; ++c) {
-      m->video.text[24][c] = {static_cast<std::uint8_t>(c < static_cast<int>(text.size()) ? text[c] : ' '),
-                              attribute};
-    }
+    testing::EditText(*machine_, [&](machine::TextMemory& memory) {
+      for (int c = 0; c < 80; ++c) {
+        memory.Put(25, c + 1, {static_cast<std::uint8_t>(c < static_cast<int>(text.size()) ? text[c] : ' '),
+                               attribute});
+      }
+    });
   }
 };
 
@@ -153,14 +158,10 @@ TEST_F(ConsoleTest, ControlCodesAreCarriedOut) {
   EXPECT_EQ(Cursor(), std::make_pair(24, 80));
   con.Print("\x0b");  // home
   EXPECT_EQ(Cursor(), std::make_pair(1, 1));
-  {
-    platform::Machine::Lock m(*machine_);
-    EXPECT_EQ(m->bell_count, 0u);
-  }
+  EXPECT_EQ(testing::BellRings(*machine_), 0u);
   con.Print("\x07");
-  platform::Machine::Lock m(*machine_);
-  EXPECT_EQ(m->bell_count, 1u);
-  EXPECT_EQ(m->video.cursor_column, 1);
+  EXPECT_EQ(testing::BellRings(*machine_), 1u);
+  EXPECT_EQ(Cursor(), std::make_pair(1, 1));
 }
 
 TEST_F(ConsoleTest, GlyphsOfControlCodesAreWrittenWhereTheyAreNotCommands) {
@@ -171,37 +172,6 @@ TEST_F(ConsoleTest, GlyphsOfControlCodesAreWrittenWhereTheyAreNotCommands) {
   EXPECT_EQ(CellAt(1, 2).character, 0);
   EXPECT_EQ(CellAt(1, 3).character, 255);
   EXPECT_EQ(CellAt(1, 4).character, 27);
-}
-
-TEST(BasicNumbers, PrintWritesSignDigitsAndATrailingBlank) {
-  struct Case {
-    double number;
-    const char* text;
-  };
-  const Case cases[] = {
-      {20, " 20 "},       {-3, "-3 "},          {0, " 0 "},          {25, " 25 "},
-      {0.5, " .5 "},      {-0.25, "-.25 "},     {1.0 / 3, " .3333333 "}, {1234567, " 1234567 "},
-      {12345678, " 1.234568E+07 "}, {1e7, " 1E+07 "}, {65.4, " 65.4 "}, {0.001, " .001 "},
-      {1.5e-9, " 1.5E-09 "},
-  };
-  for (const auto& c : cases) EXPECT_EQ(FormatBasicNumber(c.number), c.text) << c.number;
-}
-
-TEST(BasicNumbers, ReadingStopsAtTheFirstCharacterThatIsNoPartOfANumber) {
-  struct Case {
-    const char* text;
-    double value;
-  };
-  const Case cases[] = {
-      {"abc", 0},   {"", 0},      {"12abc", 12},  {"&H1F", 31},   {"&h1f", 31}, {"1e3", 1000},
-      {"--5", 5},   {"-+-5", 5},  {"-5", -5},     {"1 2 3", 123}, {".5", 0.5},  {"2.5E-1", 0.25},
-      {"7e", 7},    {"e5", 0},    {"&HFFFF", -1}, {"1.2.3", 1.2}, {"+", 0},
-  };
-  for (const auto& c : cases) {
-    std::size_t position = 0;
-    EXPECT_FLOAT_EQ(static_cast<float>(ReadBasicNumber(c.text, position)), static_cast<float>(c.value))
-        << '"' << c.text << '"';
-  }
 }
 
 // --- input --------------------------------------------------------------------
@@ -224,8 +194,7 @@ TEST_F(ConsoleTest, InputTurnsAnyLineIntoANumberAndNeverAsksAgain) {
       Press(Key::Enter);
       EXPECT_FLOAT_EQ(con.Input("weiter mit -ENTER-"), c.value) << c.typed;
       EXPECT_EQ(Cursor(), std::make_pair(6, 1));
-      platform::Machine::Lock m(*machine_);
-      EXPECT_TRUE(platform::KeyQueueEmpty(*m));
+      EXPECT_TRUE(testing::KeyboardEmpty(*machine_));
     }
   }
 }
@@ -284,7 +253,7 @@ TEST_F(ConsoleTest, ScreenRowAnswersAreReadBackFromTheRow) {
     con.Color(7, 0);
     con.Cls();
     con.Locate(10, 1);
-    for (const auto word : c.keys) ASSERT_TRUE(machine_->PushKey(word));
+    for (const auto word : c.keys) ASSERT_TRUE(testing::PushKey(*machine_, word));
     Press(Key::Enter);
     EXPECT_EQ(con.LineInput("? "), c.answer) << c.name;
   }
@@ -325,8 +294,7 @@ TEST_F(ConsoleTest, ScreenRowShowsTheCursorShapeOfTheModeAndRestoresTheOneFound)
   con.Locate(3, 1, 0);
   Press(Key::Enter);
   con.LineInput("> ");
-  platform::Machine::Lock m(*machine_);
-  EXPECT_EQ(m->video.cursor_visibility, platform::CursorVisibility::Hidden);
+  EXPECT_EQ(testing::PageOf(*machine_).cursor_visibility, machine::CursorVisibility::Hidden);
 }
 
 // Seen from outside while the program waits: the screen-row editor shows
@@ -337,18 +305,18 @@ TEST(ConsoleCursorMark, TheEditorShowsTheShapeOfItsModeWhileItWaits) {
   folder.AddFrom(TAVOLIN_TEST_HELPER_FOLDER, "probe", "chain4");  // prints a line, then "last> "
   struct Case {
     const char* style;
-    platform::CursorShape after_insert;
+    machine::CursorShape after_insert;
   };
-  const Case cases[] = {{"screen row", platform::CursorShape::HalfBlock},
-                        {"buffer", platform::CursorShape::Underline}};
+  const Case cases[] = {{"screen row", machine::CursorShape::HalfBlock},
+                        {"buffer", machine::CursorShape::Underline}};
   for (const auto& c : cases) {
     testing::RunOptions options;
     options.program_folder = folder.path();
-    if (c.after_insert == platform::CursorShape::Underline) options.environment = {{"PROBE_BUFFER", "1"}};
+    if (c.after_insert == machine::CursorShape::Underline) options.environment = {{"PROBE_BUFFER", "1"}};
     testing::CourseRun run("chain4", options);
     ASSERT_TRUE(run.WaitForInput()) << c.style;
     EXPECT_TRUE(run.CursorVisible()) << c.style;
-    EXPECT_EQ(run.CursorShape(), platform::CursorShape::Underline) << c.style;
+    EXPECT_EQ(run.CursorShape(), machine::CursorShape::Underline) << c.style;
     EXPECT_EQ(run.Cursor(), std::make_pair(2, 7)) << c.style;
     run.Press(Key::Insert);
     ASSERT_TRUE(run.WaitForInput()) << c.style;
@@ -356,12 +324,12 @@ TEST(ConsoleCursorMark, TheEditorShowsTheShapeOfItsModeWhileItWaits) {
     EXPECT_EQ(run.CursorShape(), c.after_insert) << c.style;
     run.Press(Key::Insert);
     ASSERT_TRUE(run.WaitForInput()) << c.style;
-    EXPECT_EQ(run.CursorShape(), platform::CursorShape::Underline) << c.style;
+    EXPECT_EQ(run.CursorShape(), machine::CursorShape::Underline) << c.style;
     run.Press(Key::Enter);
     ASSERT_TRUE(run.WaitForEnd()) << c.style;
     // The fresh machine's mark: hidden, the usual shape.
     EXPECT_FALSE(run.CursorVisible()) << c.style;
-    EXPECT_EQ(run.CursorShape(), platform::CursorShape::Underline) << c.style;
+    EXPECT_EQ(run.CursorShape(), machine::CursorShape::Underline) << c.style;
   }
 }
 
@@ -385,7 +353,7 @@ TEST_F(ConsoleTest, BufferAnswersAreExactlyAsTyped) {
   for (const auto& c : cases) {
     auto con = MakeConsole(LineEditStyle::Buffer);
     con.Cls();
-    for (const auto word : c.keys) ASSERT_TRUE(machine_->PushKey(word));
+    for (const auto word : c.keys) ASSERT_TRUE(testing::PushKey(*machine_, word));
     Press(Key::Enter);
     EXPECT_EQ(con.LineInput("> ", LineEnd::StayOnLine), c.answer) << c.name;
     EXPECT_EQ(RowText(1), c.row) << c.name;
@@ -402,7 +370,7 @@ TEST_F(ConsoleTest, BufferHoldsAtMost255Characters) {
     words.push_back('z');
     words.push_back(KeyWord(Key::Enter));
     for (const auto word : words) {
-      while (!machine_->PushKey(word)) std::this_thread::yield();
+      while (!testing::PushKey(*machine_, word)) std::this_thread::yield();
     }
   });
   const std::string answer = con.LineInput("");
@@ -451,22 +419,20 @@ TEST_F(ConsoleTest, CtrlCEndsOnlyScreenRowPrograms) {
 TEST_F(ConsoleTest, BreakEndsEveryProgram) {
   for (const auto style : {LineEditStyle::ScreenRow, LineEditStyle::Buffer}) {
     auto con = MakeConsole(style);
-    machine_->RequestBreak();
+    RequestBreak();
     EXPECT_THROW(con.LineInput(""), ProgramEnd);
-    machine_->RequestBreak();
+    RequestBreak();
     EXPECT_THROW(con.Inkey(), ProgramEnd);
     EXPECT_EQ(con.Inkey(), "");  // each request ends one program once
   }
 }
 
 TEST_F(ConsoleTest, AProgramStartingOnRow25MovesTheScreenUp) {
-  {
-    platform::Machine::Lock m(*machine_);
-    m->video.text[0][0] = {'T', 7};
-    m->video.text[24][0] = {'P', 7};
-    m->video.cursor_row = 25;
-    m->video.cursor_column = 3;
-  }
+  testing::EditText(*machine_, [](machine::TextMemory& text) {
+    text.Put(1, 1, {'T', 7});
+    text.Put(25, 1, {'P', 7});
+    text.MoveCursor(25, 3);
+  });
   auto con = MakeConsole(LineEditStyle::ScreenRow);
   con.MoveOutOfRow25();
   EXPECT_EQ(RowText(24), "P");
@@ -502,7 +468,7 @@ TEST_F(ConsoleTest, RandomKeysNeverBreakTheEditors) {
       words.push_back(KeyWord(Key::Enter));
       std::thread feeder([&] {
         for (const auto word : words) {
-          while (!machine_->PushKey(word)) std::this_thread::yield();
+          while (!testing::PushKey(*machine_, word)) std::this_thread::yield();
         }
       });
       std::string answer;
@@ -519,8 +485,7 @@ TEST_F(ConsoleTest, RandomKeysNeverBreakTheEditors) {
       ASSERT_GE(column, 1);
       ASSERT_LE(column, 80);
       ASSERT_EQ(RowText(25), row25);
-      platform::Machine::Lock m(*machine_);
-      ASSERT_TRUE(platform::KeyQueueEmpty(*m));
+      ASSERT_TRUE(testing::KeyboardEmpty(*machine_));
     }
   }
   for (int i = 0; i < 2000; ++i) {

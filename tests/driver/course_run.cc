@@ -14,7 +14,10 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "platform/cp437.h"
+#include "machine/cp437.h"
+#include "machine/keyboard_buffer.h"
+#include "machine/pc_keyboard.h"
+#include "machine/program_chain.h"
 
 extern char** environ;
 
@@ -27,33 +30,51 @@ struct NamedKey {
   std::uint16_t word;
 };
 
-constexpr std::uint16_t Ext(int scan) { return static_cast<std::uint16_t>(scan << 8); }
-constexpr std::uint16_t Plain(int scan, int code) { return static_cast<std::uint16_t>(scan << 8 | code); }
+using machine::ExtendedKey;
+using machine::WordOf;
 
-// The PC keyboard's words for the keys tests press.
+// The PC keyboard's words for the keys tests press (machine/pc_keyboard.h).
 constexpr NamedKey kKeys[] = {
-    {"Enter", Key::Enter, Plain(28, 13)},      {"Esc", Key::Esc, Plain(1, 27)},
-    {"Backspace", Key::Backspace, Plain(14, 8)}, {"Tab", Key::Tab, Plain(15, 9)},
-    {"CtrlEnter", Key::CtrlEnter, Plain(28, 10)}, {"CtrlC", Key::CtrlC, Plain(46, 3)},
-    {"CtrlZ", Key::CtrlZ, Plain(44, 26)},      {"Break", Key::Break, 0},
-    {"Up", Key::Up, Ext(72)},                  {"Down", Key::Down, Ext(80)},
-    {"Left", Key::Left, Ext(75)},              {"Right", Key::Right, Ext(77)},
-    {"Home", Key::Home, Ext(71)},              {"End", Key::End, Ext(79)},
-    {"PageUp", Key::PageUp, Ext(73)},          {"PageDown", Key::PageDown, Ext(81)},
-    {"Insert", Key::Insert, Ext(82)},          {"Delete", Key::Delete, Ext(83)},
-    {"F1", Key::F1, Ext(59)},                  {"F2", Key::F2, Ext(60)},
-    {"F3", Key::F3, Ext(61)},                  {"F4", Key::F4, Ext(62)},
-    {"F5", Key::F5, Ext(63)},                  {"F6", Key::F6, Ext(64)},
-    {"F7", Key::F7, Ext(65)},                  {"F8", Key::F8, Ext(66)},
-    {"F9", Key::F9, Ext(67)},                  {"F10", Key::F10, Ext(68)},
-    {"F11", Key::F11, Ext(133)},               {"F12", Key::F12, Ext(134)},
+    {"Enter", Key::Enter, machine::kEnterWord},
+    {"Esc", Key::Esc, machine::kEscWord},
+    {"Backspace", Key::Backspace, machine::kBackspaceWord},
+    {"Tab", Key::Tab, machine::kTabWord},
+    {"CtrlEnter", Key::CtrlEnter, machine::kCtrlEnterWord},
+    {"CtrlC", Key::CtrlC, machine::kControlWords[machine::control::kCtrlC]},
+    {"CtrlZ", Key::CtrlZ, machine::kControlWords[machine::control::kEndOfText]},
+    {"Break", Key::Break, 0},
+    {"Up", Key::Up, WordOf(ExtendedKey::Up)},
+    {"Down", Key::Down, WordOf(ExtendedKey::Down)},
+    {"Left", Key::Left, WordOf(ExtendedKey::Left)},
+    {"Right", Key::Right, WordOf(ExtendedKey::Right)},
+    {"Home", Key::Home, WordOf(ExtendedKey::Home)},
+    {"End", Key::End, WordOf(ExtendedKey::End)},
+    {"PageUp", Key::PageUp, WordOf(ExtendedKey::PageUp)},
+    {"PageDown", Key::PageDown, WordOf(ExtendedKey::PageDown)},
+    {"Insert", Key::Insert, WordOf(ExtendedKey::Insert)},
+    {"Delete", Key::Delete, WordOf(ExtendedKey::Delete)},
+    {"F1", Key::F1, WordOf(ExtendedKey::F1)},
+    {"F2", Key::F2, WordOf(ExtendedKey::F2)},
+    {"F3", Key::F3, WordOf(ExtendedKey::F3)},
+    {"F4", Key::F4, WordOf(ExtendedKey::F4)},
+    {"F5", Key::F5, WordOf(ExtendedKey::F5)},
+    {"F6", Key::F6, WordOf(ExtendedKey::F6)},
+    {"F7", Key::F7, WordOf(ExtendedKey::F7)},
+    {"F8", Key::F8, WordOf(ExtendedKey::F8)},
+    {"F9", Key::F9, WordOf(ExtendedKey::F9)},
+    {"F10", Key::F10, WordOf(ExtendedKey::F10)},
+    {"F11", Key::F11, WordOf(ExtendedKey::F11)},
+    {"F12", Key::F12, WordOf(ExtendedKey::F12)},
 };
 
-std::string Utf8Of(const platform::Cell* cells, int count) {
+std::string Utf8Of(const machine::Cell* cells, int count) {
   std::string out;
-  for (int i = 0; i < count; ++i) platform::AppendUtf8(out, platform::kCp437Glyphs[cells[i].character]);
+  for (int i = 0; i < count; ++i) machine::AppendUtf8(out, machine::kCp437Glyphs[cells[i].character]);
   return out;
 }
+
+bool InnermostWaits(machine::Machine::Lock& m) { return machine::InnermostWaitsForKey(m); }
+bool NeverTrue(machine::Machine::Lock&) { return false; }
 
 std::string StripTrailingBlanks(std::string text) {
   while (!text.empty() && text.back() == ' ') text.pop_back();
@@ -82,15 +103,15 @@ bool KeyByName(std::string_view name, Key& key) {
 std::string CourseRun::BuildProgramFolder() { return TAVOLIN_TEST_PROGRAM_FOLDER; }
 
 CourseRun::CourseRun(std::string_view program, RunOptions options)
-    : machine_(platform::Machine::Create()), options_(std::move(options)) {
+    : machine_(machine::Machine::Create()), options_(std::move(options)) {
   if (options_.prepare != nullptr) {
-    platform::Machine::Lock m(*machine_);
-    options_.prepare(*m);
-    m.ScreenChanged();
+    machine::Machine::Lock m(*machine_);
+    machine::TextMemory text(m);
+    options_.prepare(text);
   }
   {
-    platform::Machine::Lock m(*machine_);
-    m->key_polls = options_.key_polls;
+    machine::Machine::Lock m(*machine_);
+    machine::KeyboardBuffer(m).SetKeyPolls(options_.key_polls);
   }
   const std::string folder =
       options_.program_folder.empty() ? BuildProgramFolder() : options_.program_folder;
@@ -102,7 +123,7 @@ CourseRun::CourseRun(std::string_view program, RunOptions options)
     if (text.starts_with("TAVOLIN_")) continue;
     environment.emplace_back(text);
   }
-  environment.push_back(std::string(platform::kMachineFdVariable) + "=" +
+  environment.push_back(std::string(machine::kMachineFdVariable) + "=" +
                         std::to_string(machine_->descriptor()));
   environment.push_back("TAVOLIN_DISPLAY=headless");
   for (const auto& [name, value] : options_.environment) environment.push_back(name + "=" + value);
@@ -151,20 +172,27 @@ bool CourseRun::Ended() {
   return ended_;
 }
 
+bool CourseRun::PushKey(std::uint16_t word) {
+  machine::Machine::Lock m(*machine_);
+  return machine::KeyboardBuffer(m).Push(word);
+}
+
 void CourseRun::PressWord(std::uint16_t word) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(options_.wait_limit_ms);
-  while (!machine_->PushKey(word)) {
-    // The queue is full: wait until the program takes keys.
-    const auto seen = machine_->segment().input_generation.load();
+  for (;;) {
+    const auto seen = machine_->Generation(machine::WakeWord::Keyboard);
+    if (PushKey(word)) return;
+    // The keyboard buffer is full: wait until the program takes keys.
     if (Ended() || std::chrono::steady_clock::now() > deadline) return;
-    platform::Machine::WaitForChange(machine_->segment().input_generation, seen, 20);
+    machine_->WaitForChange(machine::WakeWord::Keyboard, seen, 20);
   }
 }
 
 void CourseRun::Press(Key key, int times) {
   for (int i = 0; i < times; ++i) {
     if (key == Key::Break) {
-      machine_->RequestBreak();
+      machine::Machine::Lock m(*machine_);
+      machine::KeyboardBuffer(m).RequestBreak();
     } else {
       PressWord(KeyWord(key));
     }
@@ -172,8 +200,8 @@ void CourseRun::Press(Key key, int times) {
 }
 
 void CourseRun::Type(std::string_view utf8) {
-  for (const char code : platform::Utf8ToCp437(utf8)) {
-    PressWord(static_cast<std::uint8_t>(code));
+  for (const char code : machine::Utf8ToCp437(utf8)) {
+    PressWord(machine::CharacterWord(static_cast<std::uint8_t>(code)));
   }
 }
 
@@ -182,40 +210,29 @@ void CourseRun::TypeLine(std::string_view utf8) {
   Press(Key::Enter);
 }
 
-void CourseRun::LetPoll(int count) {
-  platform::Machine::Lock m(*machine_);
-  m->polls_let_through += static_cast<std::uint32_t>(count);
-  m.InputChanged();
-}
-
-bool CourseRun::WaitsForKey(platform::MachineSegment& m) {
-  if (!platform::KeyQueueEmpty(m) || m.break_requests > 0 || m.program_count == 0 ||
-      m.polls_let_through > 0) {
-    return false;
-  }
-  return m.programs[m.program_count - 1].state == platform::ProgramState::WaitingForKey;
-}
-
-bool CourseRun::NothingRunning(platform::MachineSegment&) { return false; }
-
-bool CourseRun::WaitUntil(bool (CourseRun::*condition)(platform::MachineSegment&)) {
+bool CourseRun::WaitUntil(bool (*condition)(machine::Machine::Lock&)) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(options_.wait_limit_ms);
   for (;;) {
     std::uint32_t seen;
     {
-      platform::Machine::Lock m(*machine_);
-      if ((this->*condition)(*m)) return true;
-      seen = m->input_generation.load();
+      machine::Machine::Lock m(*machine_);
+      if (condition(m)) return true;
+      seen = machine_->Generation(machine::WakeWord::Keyboard);
     }
     if (Ended()) return true;
     if (std::chrono::steady_clock::now() > deadline) return false;
     // Woken by any change of keyboard or chain; the slice only bounds how
     // late the end of the process is noticed.
-    platform::Machine::WaitForChange(machine_->segment().input_generation, seen, 10);
+    machine_->WaitForChange(machine::WakeWord::Keyboard, seen, 10);
   }
 }
 
-bool CourseRun::WaitForInput() { return WaitUntil(&CourseRun::WaitsForKey); }
+void CourseRun::LetPoll(int count) {
+  machine::Machine::Lock m(*machine_);
+  machine::KeyboardBuffer(m).LetPollsThrough(count);
+}
+
+bool CourseRun::WaitForInput() { return WaitUntil(InnermostWaits); }
 
 bool CourseRun::PassIntro() {
   if (!WaitForInput()) return false;
@@ -225,73 +242,64 @@ bool CourseRun::PassIntro() {
   return WaitForInput();
 }
 
-bool CourseRun::WaitForEnd() { return WaitUntil(&CourseRun::NothingRunning) && Ended(); }
+bool CourseRun::WaitForEnd() { return WaitUntil(NeverTrue) && Ended(); }
 
-std::string CourseRun::Row(int row) {
-  platform::Machine::Lock m(*machine_);
-  return Utf8Of(m->video.text[row - 1], platform::kTextColumns);
+machine::TextPage CourseRun::Page() {
+  machine::Machine::Lock m(*machine_);
+  return machine::TextMemory(m).Page();
 }
+
+std::string CourseRun::Row(int row) { return Text(row, 1, machine::kTextColumns); }
 
 std::string CourseRun::RowText(int row) { return StripTrailingBlanks(Row(row)); }
 
 std::string CourseRun::Text(int row, int column, int length) {
-  platform::Machine::Lock m(*machine_);
-  return Utf8Of(&m->video.text[row - 1][column - 1], length);
+  const machine::TextPage page = Page();
+  return Utf8Of(&page.at(row, column), length);
 }
 
-std::uint8_t CourseRun::Attribute(int row, int column) {
-  platform::Machine::Lock m(*machine_);
-  return m->video.text[row - 1][column - 1].attribute;
-}
+std::uint8_t CourseRun::Attribute(int row, int column) { return Page().at(row, column).attribute; }
 
-std::uint8_t CourseRun::Character(int row, int column) {
-  platform::Machine::Lock m(*machine_);
-  return m->video.text[row - 1][column - 1].character;
-}
+std::uint8_t CourseRun::Character(int row, int column) { return Page().at(row, column).character; }
 
 std::pair<int, int> CourseRun::Cursor() {
-  platform::Machine::Lock m(*machine_);
-  return {m->video.cursor_row, m->video.cursor_column};
+  const machine::TextPage page = Page();
+  return {page.cursor_row, page.cursor_column};
 }
 
-bool CourseRun::CursorVisible() {
-  platform::Machine::Lock m(*machine_);
-  return m->video.cursor_visibility == platform::CursorVisibility::Shown;
-}
+bool CourseRun::CursorVisible() { return Page().cursor_visibility == machine::CursorVisibility::Shown; }
 
-platform::CursorShape CourseRun::CursorShape() {
-  platform::Machine::Lock m(*machine_);
-  return m->video.cursor_shape;
-}
+machine::CursorShape CourseRun::CursorShape() { return Page().cursor_shape; }
 
 std::string CourseRun::Screen() {
   std::string out;
-  for (int row = 1; row <= platform::kTextRows; ++row) out += RowText(row) + "\n";
+  for (int row = 1; row <= machine::kTextRows; ++row) out += RowText(row) + "\n";
   return out;
 }
 
 std::string CourseRun::ScreenWithAttributes() {
   std::string out;
-  platform::Machine::Lock m(*machine_);
-  for (int row = 0; row < platform::kTextRows; ++row) {
+  const machine::TextPage page = Page();
+  for (int row = 0; row < machine::kTextRows; ++row) {
     char label[8];
     std::snprintf(label, sizeof(label), "%2d ", row + 1);
     out += label;
-    out += Utf8Of(m->video.text[row], platform::kTextColumns);
+    out += Utf8Of(page.cells[row], machine::kTextColumns);
     out += "\n   ";
     // One hex digit per cell: the foreground; a second line the background.
-    for (const auto& cell : m->video.text[row]) out += "0123456789abcdef"[cell.attribute & 15];
+    for (const auto& cell : page.cells[row]) out += "0123456789abcdef"[cell.attribute & 15];
     out += "\n   ";
-    for (const auto& cell : m->video.text[row]) out += "01234567"[(cell.attribute >> 4) & 7];
+    for (const auto& cell : page.cells[row]) out += "01234567"[(cell.attribute >> 4) & 7];
     out += "\n";
   }
   return out;
 }
 
 std::vector<std::string> CourseRun::Chain() {
-  platform::Machine::Lock m(*machine_);
+  machine::Machine::Lock m(*machine_);
+  const machine::ProgramChain chain(m);
   std::vector<std::string> names;
-  for (std::uint32_t i = 0; i < m->program_count; ++i) names.emplace_back(m->programs[i].name);
+  for (int place = 0; place < chain.Count(); ++place) names.push_back(chain.Name(place));
   return names;
 }
 

@@ -23,7 +23,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/machine.h"
+#include "machine/keyboard_buffer.h"
+#include "machine/machine.h"
+#include "machine/text_memory.h"
 
 namespace tavolin::testing {
 
@@ -48,10 +50,10 @@ struct RunOptions {
   std::string working_directory;
   // Time a single wait may take before it fails.
   int wait_limit_ms = 20000;
-  // Prepares the fresh machine before the program starts (row 25 contents,
-  // cursor position): called with the segment locked.
-  void (*prepare)(platform::MachineSegment&) = nullptr;
-  platform::KeyPolls key_polls = platform::KeyPolls::Stepped;
+  // Prepares the fresh machine's screen before the program starts (row 25
+  // contents, cursor position).
+  void (*prepare)(machine::TextMemory&) = nullptr;
+  machine::KeyPolls key_polls = machine::KeyPolls::Stepped;
 };
 
 class CourseRun {
@@ -97,7 +99,7 @@ class CourseRun {
   std::uint8_t Character(int row, int column);
   std::pair<int, int> Cursor();
   bool CursorVisible();
-  platform::CursorShape CursorShape();
+  machine::CursorShape CursorShape();
   // All 25 rows, one per line, trailing blanks dropped.
   std::string Screen();
   // The screen with each cell's attribute, for printing a differing screen.
@@ -105,18 +107,19 @@ class CourseRun {
   // Names of the running programs, outermost first.
   std::vector<std::string> Chain();
 
-  platform::Machine& machine() { return *machine_; }
+  machine::Machine& machine() { return *machine_; }
 
   // The folder of the course's programs in this build.
   static std::string BuildProgramFolder();
 
  private:
-  bool WaitUntil(bool (CourseRun::*condition)(platform::MachineSegment&));
-  bool WaitsForKey(platform::MachineSegment& m);
-  bool NothingRunning(platform::MachineSegment& m);
+  bool WaitUntil(bool (*condition)(machine::Machine::Lock&));
+  bool PushKey(std::uint16_t word);
+  // The whole text page, copied under the lock.
+  machine::TextPage Page();
   void Reap(bool block);
 
-  std::unique_ptr<platform::Machine> machine_;
+  std::unique_ptr<machine::Machine> machine_;
   RunOptions options_;
   pid_t pid_ = -1;
   bool ended_ = false;

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/cp437.h"
+#include "machine/cp437.h"
 #include "tests/driver/course_run.h"
 
 namespace {
@@ -32,7 +32,7 @@ void PrintInColour(tavolin::testing::CourseRun& run) {
                     (fg >> 8) & 255, fg & 255, bg >> 16, (bg >> 8) & 255, bg & 255);
       line += colour;
       const std::uint8_t code = run.Character(row, column);
-      tavolin::platform::AppendUtf8(line, tavolin::platform::kCp437Glyphs[code]);
+      tavolin::machine::AppendUtf8(line, tavolin::machine::kCp437Glyphs[code]);
     }
     std::printf("%s\x1b[0m\n", line.c_str());
   }

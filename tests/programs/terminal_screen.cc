@@ -2,12 +2,13 @@
 // page 437 code in every colour, blinking cells and row 25 used, then a typed
 // line. Started in place of a course program, it shows what a child leaves on
 // the terminal.
-#include "platform/machine.h"
+#include "machine/machine.h"
+#include "machine/text_memory.h"
 #include "runtime/course.h"
 
 namespace {
 
-using namespace tavolin::platform::literals;
+using tavolin::machine::literals::operator""_cp;
 
 void Body(tavolin::Course& course) {
   tavolin::TextConsole& con = course.console;
@@ -16,17 +17,17 @@ void Body(tavolin::Course& course) {
   con.Print("  Alle Zeichen der Codeseite 437 in allen Farben"_cp);
   {
     // Written into video memory directly: Print carries out the control codes.
-    tavolin::platform::Machine::Lock m(con.machine());
+    tavolin::machine::Machine::Lock m(con.machine());
+    tavolin::machine::TextMemory text(m);
     for (int code = 0; code < 256; ++code) {
       const int row = 3 + code / 64;
       const int column = 1 + code % 64;
       const int foreground = code % 16;
       const int background = (code / 16) % 8;
       const int blink = code % 37 == 0 ? 0x80 : 0;
-      m->video.text[row - 1][column - 1] = {static_cast<std::uint8_t>(code),
-                                            static_cast<std::uint8_t>(foreground | background << 4 | blink)};
+      text.Put(row, column, {static_cast<std::uint8_t>(code),
+                             static_cast<std::uint8_t>(foreground | background << 4 | blink)});
     }
-    m.ScreenChanged();
   }
   con.Color(15, 4);
   con.Locate(25, 1);

@@ -56,12 +56,16 @@
 #include <thread>
 #include <vector>
 
-#include "platform/display.h"
-#include "platform/key_decoder.h"
-#include "platform/terminal_capabilities.h"
-#include "platform/terminal_frame.h"
+#include "frontend/display.h"
+#include "frontend/key_decoder.h"
+#include "frontend/terminal_capabilities.h"
+#include "frontend/terminal_frame.h"
+#include "machine/bell.h"
+#include "machine/keyboard_buffer.h"
+#include "machine/video_changes.h"
+#include "platform/posix.h"
 
-namespace tavolin::platform {
+namespace tavolin::frontend {
 namespace {
 
 // A lone Esc is known as such when nothing follows it for this long.
@@ -76,28 +80,9 @@ constexpr std::size_t kKeptOutputBytes = 1 << 16;
 constexpr char kCommandSuspend = 'S';  // give the terminal back, answer on the answer pipe
 constexpr char kCommandResume = 'C';   // take it again when in the foreground
 
-long NowNs() {
-  struct timespec now {};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return now.tv_sec * 1000000000L + now.tv_nsec;
-}
+long NowNs() { return static_cast<long>(platform::MonotonicNs()); }
 
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = write(fd, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      if (errno == EAGAIN) {
-        struct pollfd poller {fd, POLLOUT, 0};
-        poll(&poller, 1, 100);
-        continue;
-      }
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
+bool WriteAll(int fd, std::string_view bytes) { return platform::WriteAll(fd, bytes); }
 
 // The terminal's mode while the course runs: bytes as they come, no echo, no
 // output processing, no flow control, no signal keys but the suspend key.
@@ -147,7 +132,7 @@ void DisplayCrashHandler(int signal_number, siginfo_t* info, void*) {
 
 class DisplayProcess {
  public:
-  DisplayProcess(Machine& machine, int tty_in, int tty_out, int control, int answer, int captured,
+  DisplayProcess(machine::Machine& machine, int tty_in, int tty_out, int control, int answer, int captured,
                  const struct termios& original)
       : machine_(machine),
         tty_in_(tty_in),
@@ -164,6 +149,7 @@ class DisplayProcess {
  private:
   void StartThreads();
   void WatchScreen();
+  void WatchBell();
   void FeedKeys();
   void PrepareLeaveSequence();
   void TakeTerminal();
@@ -175,7 +161,7 @@ class DisplayProcess {
   void HandleSignal(int signal_number);
   void ReadCaptured();
 
-  Machine& machine_;
+  machine::Machine& machine_;
   const int tty_in_;
   const int tty_out_;
   const int control_;
@@ -190,8 +176,9 @@ class DisplayProcess {
 
   // The latest copy of the screen, handed over by the watching thread.
   std::mutex screen_mutex_;
-  ScreenSnapshot latest_{};
-  ScreenSnapshot screen_{};
+  machine::TextPage latest_{};
+  machine::TextPage screen_{};
+  std::uint32_t latest_rings_ = 0;
 
   // Keys on their way into the machine.
   std::mutex keys_mutex_;
@@ -218,28 +205,45 @@ class DisplayProcess {
 void DisplayProcess::StartThreads() {
   std::thread([this] { WatchScreen(); }).detach();
   std::thread([this] { FeedKeys(); }).detach();
+  std::thread([this] { WatchBell(); }).detach();
 }
 
 void DisplayProcess::WatchScreen() {
-  const auto& generation = machine_.segment().screen_generation;
   for (;;) {
-    const std::uint32_t seen = generation.load(std::memory_order_acquire);
-    ScreenSnapshot copy;
+    const std::uint32_t seen = machine_.Generation(machine::WakeWord::Video);
+    machine::TextPage copy;
     {
-      Machine::Lock m(machine_);
-      copy = SnapshotOf(*m);
+      machine::Machine::Lock m(machine_);
+      machine::TakeVideoChanges(m);
+      copy = machine::TextMemory(m).Page();
     }
     {
       std::lock_guard<std::mutex> guard(screen_mutex_);
       latest_ = copy;
     }
     eventfd_write(screen_event_, 1);
-    Machine::WaitForChange(generation, seen, INT_MAX);
+    machine_.WaitForChange(machine::WakeWord::Video, seen, INT_MAX);
+  }
+}
+
+void DisplayProcess::WatchBell() {
+  for (;;) {
+    const std::uint32_t seen = machine_.Generation(machine::WakeWord::Sound);
+    std::uint32_t rings = 0;
+    {
+      machine::Machine::Lock m(machine_);
+      rings = machine::Bell(m).Rings();
+    }
+    {
+      std::lock_guard<std::mutex> guard(screen_mutex_);
+      latest_rings_ = rings;
+    }
+    eventfd_write(screen_event_, 1);
+    machine_.WaitForChange(machine::WakeWord::Sound, seen, INT_MAX);
   }
 }
 
 void DisplayProcess::FeedKeys() {
-  auto& input_generation = machine_.segment().input_generation;
   for (;;) {
     KeyEvent event;
     {
@@ -247,16 +251,22 @@ void DisplayProcess::FeedKeys() {
       keys_ready_.wait(lock, [&] { return !keys_.empty(); });
       event = keys_.front();
     }
-    if (event.kind == KeyEvent::Kind::Break) {
-      machine_.RequestBreak();
-    } else {
-      const std::uint32_t seen = input_generation.load(std::memory_order_acquire);
-      if (!machine_.PushKey(event.word)) {
-        // The keyboard queue is full (a long paste): wait until a program
-        // takes a key.
-        Machine::WaitForChange(input_generation, seen, 100);
-        continue;
+    const std::uint32_t seen = machine_.Generation(machine::WakeWord::Keyboard);
+    bool taken = true;
+    {
+      machine::Machine::Lock m(machine_);
+      machine::KeyboardBuffer keyboard(m);
+      if (event.kind == KeyEvent::Kind::Break) {
+        keyboard.RequestBreak();
+      } else {
+        taken = keyboard.Push(event.word);
       }
+    }
+    if (!taken) {
+      // The keyboard buffer is full (a long paste): wait until a program
+      // takes a key.
+      machine_.WaitForChange(machine::WakeWord::Keyboard, seen, 100);
+      continue;
     }
     std::lock_guard<std::mutex> guard(keys_mutex_);
     keys_.pop_front();
@@ -287,8 +297,8 @@ void DisplayProcess::PrepareLeaveSequence() {
 void DisplayProcess::ReadTerminalSize() {
   struct winsize size {};
   if (ioctl(tty_out_, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) {
-    size.ws_row = kTextRows;
-    size.ws_col = kTextColumns;
+    size.ws_row = machine::kTextRows;
+    size.ws_col = machine::kTextColumns;
   }
   rows_ = size.ws_row;
   columns_ = size.ws_col;
@@ -307,7 +317,7 @@ void DisplayProcess::TakeTerminal() {
     resize_asked_ = true;
     original_rows_ = rows_;
     original_columns_ = columns_;
-    enter += "\x1b[8;" + std::to_string(kTextRows) + ";" + std::to_string(kTextColumns) + "t";
+    enter += "\x1b[8;" + std::to_string(machine::kTextRows) + ";" + std::to_string(machine::kTextColumns) + "t";
   }
   taken_ = true;
   PrepareLeaveSequence();
@@ -329,6 +339,11 @@ void DisplayProcess::Draw() {
     std::lock_guard<std::mutex> guard(screen_mutex_);
     screen_ = latest_;
   }
+  std::uint32_t rings = 0;
+  {
+    std::lock_guard<std::mutex> guard(screen_mutex_);
+    rings = latest_rings_;
+  }
   Picture picture;
   if (rows_ < kLeastRows || columns_ < kLeastColumns) {
     picture = ComposeSizeNotice(rows_, columns_);
@@ -338,9 +353,9 @@ void DisplayProcess::Draw() {
   }
   std::string frame;
   renderer_.Render(picture, frame);
-  if (screen_.bell_count != bells_sounded_) {
+  if (rings != bells_sounded_) {
     frame += '\a';
-    bells_sounded_ = screen_.bell_count;
+    bells_sounded_ = rings;
   }
   if (!picture.blinking) blink_phase_ = BlinkPhase::On;
   if (picture.blinking && !picture_blinks_) next_blink_ns_ = NowNs() + kBlinkHalfPeriodMs * 1000000L;
@@ -620,7 +635,7 @@ void CloseAll(std::initializer_list<int> fds) {
 
 }  // namespace
 
-std::unique_ptr<Display> OpenTerminalDisplay(Machine& machine) {
+std::unique_ptr<Display> OpenTerminalDisplay(machine::Machine& machine) {
   if (g_link.control.load() >= 0) return nullptr;  // one display per process
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return nullptr;
   struct termios original {};
@@ -662,4 +677,4 @@ std::unique_ptr<Display> OpenTerminalDisplay(Machine& machine) {
   return std::make_unique<TerminalDisplay>();
 }
 
-}  // namespace tavolin::platform
+}  // namespace tavolin::frontend

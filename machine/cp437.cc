@@ -1,6 +1,6 @@
-#include "platform/cp437.h"
+#include "machine/cp437.h"
 
-namespace tavolin::platform {
+namespace tavolin::machine {
 
 void AppendUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {
@@ -36,4 +36,4 @@ std::string Utf8ToCp437(std::string_view utf8, char replacement) {
   return out;
 }
 
-}  // namespace tavolin::platform
+}  // namespace tavolin::machine

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/terminal_frame.h"
+#include "frontend/terminal_frame.h"
 
-namespace tavolin::platform {
+namespace tavolin::frontend {
 
 // What a compiled terminfo entry says about colour.
 struct TerminfoColour {
@@ -37,4 +37,4 @@ TerminalProfile ChooseProfile(std::string_view term, std::string_view colorterm,
 // ChooseProfile for this process's environment.
 TerminalProfile ProfileFromEnvironment();
 
-}  // namespace tavolin::platform
+}  // namespace tavolin::frontend

@@ -1,10 +1,10 @@
-#include "platform/terminal_frame.h"
+#include "frontend/terminal_frame.h"
 
 #include <cstring>
 
-#include "platform/cp437.h"
+#include "machine/cp437.h"
 
-namespace tavolin::platform {
+namespace tavolin::frontend {
 namespace {
 
 constexpr char32_t kUnknownGlyph = 0xFFFFFFFF;  // never a character: "not known"
@@ -52,33 +52,19 @@ void AppendHexByte(std::string& out, std::uint8_t value) {
 
 }  // namespace
 
-ScreenSnapshot SnapshotOf(const MachineSegment& machine) {
-  ScreenSnapshot snapshot;
-  const VideoState& video = machine.video;
-  std::memcpy(snapshot.text, video.text, sizeof(snapshot.text));
-  snapshot.cursor_row = video.cursor_row;
-  snapshot.cursor_column = video.cursor_column;
-  snapshot.cursor_visibility = video.cursor_visibility;
-  snapshot.cursor_shape = video.cursor_shape;
-  snapshot.display_mode = video.display_mode;
-  snapshot.columns = video.columns;
-  snapshot.bell_count = machine.bell_count;
-  return snapshot;
-}
+char32_t GlyphOf(std::uint8_t code) { return IsBlankGlyph(code) ? U' ' : machine::kCp437Glyphs[code]; }
 
-char32_t GlyphOf(std::uint8_t code) { return IsBlankGlyph(code) ? U' ' : kCp437Glyphs[code]; }
-
-Picture ComposeTextPage(const ScreenSnapshot& screen, BlinkPhase phase, int available_rows) {
+Picture ComposeTextPage(const machine::TextPage& screen, BlinkPhase phase, int available_rows) {
   Picture picture;
-  const int columns = screen.columns == 40 ? 40 : kTextColumns;
+  const int columns = screen.columns == 40 ? 40 : machine::kTextColumns;
   picture.columns = columns;
-  picture.rows = available_rows >= kTextRows ? kTextRows : kTextRows - 1;
+  picture.rows = available_rows >= machine::kTextRows ? machine::kTextRows : machine::kTextRows - 1;
   int first_row = 0;
   const bool cursor_shown = screen.cursor_visibility == CursorVisibility::Shown;
-  if (picture.rows < kTextRows) {
-    bool row25_used = cursor_shown && screen.cursor_row == kTextRows;
+  if (picture.rows < machine::kTextRows) {
+    bool row25_used = cursor_shown && screen.cursor_row == machine::kTextRows;
     for (int c = 0; c < columns && !row25_used; ++c) {
-      const Cell cell = screen.text[kTextRows - 1][c];
+      const machine::Cell cell = screen.cells[machine::kTextRows - 1][c];
       const bool fg_differs = (cell.attribute & 15) != ((cell.attribute >> 4) & 7);
       row25_used = !IsBlankGlyph(cell.character) && fg_differs;
     }
@@ -87,7 +73,7 @@ Picture ComposeTextPage(const ScreenSnapshot& screen, BlinkPhase phase, int avai
   picture.cells.resize(static_cast<std::size_t>(picture.rows * columns));
   for (int r = 0; r < picture.rows; ++r) {
     for (int c = 0; c < columns; ++c) {
-      const Cell cell = screen.text[first_row + r][c];
+      const machine::Cell cell = screen.cells[first_row + r][c];
       const int foreground = cell.attribute & 15;
       const int background = (cell.attribute >> 4) & 7;
       TerminalCell out{GlyphOf(cell.character), kPcPalette[foreground], kPcPalette[background]};
@@ -131,7 +117,7 @@ Picture ComposeSizeNotice(int rows, int columns) {
     word.clear();
   };
   for (std::size_t pos = 0; pos < words_text.size();) {
-    const char32_t c = DecodeUtf8(words_text, pos);
+    const char32_t c = machine::DecodeUtf8(words_text, pos);
     if (c == U' ') {
       flush_word();
     } else {
@@ -315,13 +301,13 @@ void FrameRenderer::Render(const Picture& picture, std::string& out) {
         const TerminalCell& between = shown_[r * columns_ + c - 1];
         if (colours_known_ && between.foreground == foreground_ &&
             between.background == background_ && between.glyph < 0x80) {
-          AppendUtf8(body, between.glyph);
+          machine::AppendUtf8(body, between.glyph);
           ++column_;
         }
       }
       MoveTo(r, c, body);
       SetColours(cell.foreground, cell.background, body);
-      AppendUtf8(body, cell.glyph);
+      machine::AppendUtf8(body, cell.glyph);
       shown = cell;
       // Without autowrap the cursor stays in the last column.
       if (c + 1 < columns_) {
@@ -376,4 +362,4 @@ void FrameRenderer::Render(const Picture& picture, std::string& out) {
   out += frame;
 }
 
-}  // namespace tavolin::platform
+}  // namespace tavolin::frontend

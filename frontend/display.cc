@@ -1,11 +1,11 @@
-#include "platform/display.h"
+#include "frontend/display.h"
 
 #include <unistd.h>
 
 #include <cstdlib>
 #include <string_view>
 
-namespace tavolin::platform {
+namespace tavolin::frontend {
 namespace {
 
 // The machine itself is the screen; keys come from whoever holds the machine
@@ -28,11 +28,11 @@ DisplayKind ChosenDisplayKind() {
                                                        : DisplayKind::Headless;
 }
 
-std::unique_ptr<Display> OpenDisplay(Machine& machine, DisplayKind kind) {
+std::unique_ptr<Display> OpenDisplay(machine::Machine& machine, DisplayKind kind) {
   if (kind == DisplayKind::Terminal) {
     if (auto display = OpenTerminalDisplay(machine)) return display;
   }
   return std::make_unique<HeadlessDisplay>();
 }
 
-}  // namespace tavolin::platform
+}  // namespace tavolin::frontend

@@ -3,7 +3,7 @@
 // Drawing goes in two steps, both free of any terminal or clock, so that
 // tests see exactly what would be sent:
 //
-//   1. A page composer turns the machine's video state into a Picture: a
+//   1. A page composer turns a copy of the machine's video memory into a Picture: a
 //      block of terminal cells (glyph, foreground and background colour) and
 //      the cursor mark. The text page composer is ComposeTextPage; a graphics
 //      page composer (pixels as block characters) fills the same Picture, and
@@ -27,9 +27,12 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/machine.h"
+#include "machine/text_memory.h"
 
-namespace tavolin::platform {
+namespace tavolin::frontend {
+
+using machine::CursorShape;
+using machine::CursorVisibility;
 
 struct Rgb {
   std::uint8_t red, green, blue;
@@ -72,20 +75,6 @@ struct Picture {
   TerminalCell& at(int row, int column) { return cells[row * columns + column]; }
 };
 
-// The video state a frame is made of, copied from the machine under its lock.
-struct ScreenSnapshot {
-  Cell text[kTextRows][kTextColumns];
-  std::uint8_t cursor_row;  // 1 to 25
-  std::uint8_t cursor_column;
-  CursorVisibility cursor_visibility;
-  CursorShape cursor_shape;
-  std::uint8_t display_mode;
-  std::uint8_t columns;
-  std::uint32_t bell_count;
-};
-
-ScreenSnapshot SnapshotOf(const MachineSegment& machine);
-
 // The glyph a code page 437 code shows: its picture for 1 to 31 and 127,
 // a blank for 0 and 255.
 char32_t GlyphOf(std::uint8_t code);
@@ -101,7 +90,7 @@ inline constexpr int kBlinkHalfPeriodMs = 267;
 // on row 25 (a glyph, or the cursor mark) the view moves down one row so that
 // rows 2 to 25 show instead. Blinking cells show only their background in
 // the Off phase.
-Picture ComposeTextPage(const ScreenSnapshot& screen, BlinkPhase phase, int available_rows);
+Picture ComposeTextPage(const machine::TextPage& screen, BlinkPhase phase, int available_rows);
 
 // The picture shown when the terminal is too small for the screen: a short
 // German notice with the size needed, in the middle of a terminal of `rows`
@@ -189,4 +178,4 @@ class FrameRenderer {
   bool cursor_shape_known_ = false;
 };
 
-}  // namespace tavolin::platform
+}  // namespace tavolin::frontend

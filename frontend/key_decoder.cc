@@ -1,67 +1,42 @@
-#include "platform/key_decoder.h"
+#include "frontend/key_decoder.h"
 
 #include <array>
 #include <charconv>
 #include <optional>
 
-#include "platform/cp437.h"
+#include "machine/cp437.h"
+#include "machine/pc_keyboard.h"
 
-namespace tavolin::platform {
+namespace tavolin::frontend {
 namespace {
 
-constexpr std::uint16_t Word(int scan, int code) { return static_cast<std::uint16_t>(scan << 8 | code); }
+using machine::ExtendedKey;
+using machine::KeyWord;
 
-// --- the PC keys without a character ----------------------------------------
-
-// The scan code a PC keyboard gives for a key alone and with Shift, Ctrl or
-// Alt held (0 where that combination gives nothing of its own).
-struct PcKey {
-  std::uint8_t plain, shift, ctrl, alt;
-};
-
-enum KeyIndex : std::uint8_t {
-  kUp, kDown, kRight, kLeft, kHome, kEnd, kPageUp, kPageDown, kInsert, kDelete,
-  kF1, kF2, kF3, kF4, kF5, kF6, kF7, kF8, kF9, kF10, kF11, kF12, kBackTab, kKeypadEnter,
-};
-
-constexpr PcKey kPcKeys[] = {
-    /* kUp */ {72, 72, 141, 152},       /* kDown */ {80, 80, 145, 160},
-    /* kRight */ {77, 77, 116, 157},    /* kLeft */ {75, 75, 115, 155},
-    /* kHome */ {71, 71, 119, 151},     /* kEnd */ {79, 79, 117, 159},
-    /* kPageUp */ {73, 73, 132, 153},   /* kPageDown */ {81, 81, 118, 161},
-    /* kInsert */ {82, 82, 146, 162},   /* kDelete */ {83, 83, 147, 163},
-    /* kF1 */ {59, 84, 94, 104},        /* kF2 */ {60, 85, 95, 105},
-    /* kF3 */ {61, 86, 96, 106},        /* kF4 */ {62, 87, 97, 107},
-    /* kF5 */ {63, 88, 98, 108},        /* kF6 */ {64, 89, 99, 109},
-    /* kF7 */ {65, 90, 100, 110},       /* kF8 */ {66, 91, 101, 111},
-    /* kF9 */ {67, 92, 102, 112},       /* kF10 */ {68, 93, 103, 113},
-    /* kF11 */ {133, 135, 137, 139},    /* kF12 */ {134, 136, 138, 140},
-    /* kBackTab */ {15, 15, 15, 15},    /* kKeypadEnter */ {28, 28, 28, 28},
-};
-
-// The sequences terminals send for those keys, without modifier parameters.
+// The sequences terminals send for the PC's keys without a character, without
+// modifier parameters.
 // xterm family: CSI letter (normal cursor keys), SS3 letter (application
 // cursor keys and F1-F4), CSI number ~ (editing and function keys; 1 and 4
 // are Home and End on VT220-style keyboards, 7 and 8 on rxvt); the Linux
 // console: CSI [ A to CSI [ E for F1 to F5.
 struct KeySequence {
   std::string_view bytes;
-  KeyIndex key;
+  ExtendedKey key;
 };
 
 constexpr KeySequence kKeySequences[] = {
-    {"\x1b[A", kUp},       {"\x1bOA", kUp},        {"\x1b[B", kDown},     {"\x1bOB", kDown},
-    {"\x1b[C", kRight},    {"\x1bOC", kRight},     {"\x1b[D", kLeft},     {"\x1bOD", kLeft},
-    {"\x1b[H", kHome},     {"\x1bOH", kHome},      {"\x1b[1~", kHome},    {"\x1b[7~", kHome},
-    {"\x1b[F", kEnd},      {"\x1bOF", kEnd},       {"\x1b[4~", kEnd},     {"\x1b[8~", kEnd},
-    {"\x1b[5~", kPageUp},  {"\x1b[6~", kPageDown}, {"\x1b[2~", kInsert},  {"\x1b[3~", kDelete},
-    {"\x1bOP", kF1},       {"\x1bOQ", kF2},        {"\x1bOR", kF3},       {"\x1bOS", kF4},
-    {"\x1b[P", kF1},       {"\x1b[Q", kF2},        {"\x1b[R", kF3},       {"\x1b[S", kF4},
-    {"\x1b[11~", kF1},     {"\x1b[12~", kF2},      {"\x1b[13~", kF3},     {"\x1b[14~", kF4},
-    {"\x1b[15~", kF5},     {"\x1b[17~", kF6},      {"\x1b[18~", kF7},     {"\x1b[19~", kF8},
-    {"\x1b[20~", kF9},     {"\x1b[21~", kF10},     {"\x1b[23~", kF11},    {"\x1b[24~", kF12},
-    {"\x1b[[A", kF1},      {"\x1b[[B", kF2},       {"\x1b[[C", kF3},      {"\x1b[[D", kF4},
-    {"\x1b[[E", kF5},      {"\x1b[Z", kBackTab},   {"\x1bOM", kKeypadEnter},
+    {"\x1b[A", ExtendedKey::Up},       {"\x1bOA", ExtendedKey::Up},        {"\x1b[B", ExtendedKey::Down},     {"\x1bOB", ExtendedKey::Down},
+    {"\x1b[C", ExtendedKey::Right},    {"\x1bOC", ExtendedKey::Right},     {"\x1b[D", ExtendedKey::Left},     {"\x1bOD", ExtendedKey::Left},
+    {"\x1b[H", ExtendedKey::Home},     {"\x1bOH", ExtendedKey::Home},      {"\x1b[1~", ExtendedKey::Home},    {"\x1b[7~", ExtendedKey::Home},
+    {"\x1b[F", ExtendedKey::End},      {"\x1bOF", ExtendedKey::End},       {"\x1b[4~", ExtendedKey::End},     {"\x1b[8~", ExtendedKey::End},
+    {"\x1b[5~", ExtendedKey::PageUp},  {"\x1b[6~", ExtendedKey::PageDown}, {"\x1b[2~", ExtendedKey::Insert},  {"\x1b[3~", ExtendedKey::Delete},
+    {"\x1bOP", ExtendedKey::F1},       {"\x1bOQ", ExtendedKey::F2},        {"\x1bOR", ExtendedKey::F3},       {"\x1bOS", ExtendedKey::F4},
+    {"\x1b[P", ExtendedKey::F1},       {"\x1b[Q", ExtendedKey::F2},        {"\x1b[R", ExtendedKey::F3},       {"\x1b[S", ExtendedKey::F4},
+    {"\x1b[11~", ExtendedKey::F1},     {"\x1b[12~", ExtendedKey::F2},      {"\x1b[13~", ExtendedKey::F3},     {"\x1b[14~", ExtendedKey::F4},
+    {"\x1b[15~", ExtendedKey::F5},     {"\x1b[17~", ExtendedKey::F6},      {"\x1b[18~", ExtendedKey::F7},     {"\x1b[19~", ExtendedKey::F8},
+    {"\x1b[20~", ExtendedKey::F9},     {"\x1b[21~", ExtendedKey::F10},     {"\x1b[23~", ExtendedKey::F11},    {"\x1b[24~", ExtendedKey::F12},
+    {"\x1b[[A", ExtendedKey::F1},      {"\x1b[[B", ExtendedKey::F2},       {"\x1b[[C", ExtendedKey::F3},      {"\x1b[[D", ExtendedKey::F4},
+    {"\x1b[[E", ExtendedKey::F5},      {"\x1b[Z", ExtendedKey::BackTab},   {"\x1bOM", ExtendedKey::KeypadEnter},
 };
 
 // The numeric keypad in application mode (a terminal left in it by another
@@ -84,62 +59,13 @@ constexpr KeypadKey kKeypadKeys[] = {
 // The end of a bracketed paste (its start is CSI 200 ~).
 constexpr std::string_view kPasteEnd = "\x1b[201~";
 
-// --- the keys with a character ---------------------------------------------
-
-// Scan codes of the PC keyboard's character keys, unshifted and shifted,
-// beginning at the scan code named.
-struct KeyRow {
-  std::uint8_t first_scan;
-  std::string_view plain;
-  std::string_view shifted;
-};
-
-constexpr KeyRow kKeyRows[] = {
-    {2, "1234567890-=", "!@#$%^&*()_+"}, {16, "qwertyuiop[]", "QWERTYUIOP{}"},
-    {30, "asdfghjkl;'`", "ASDFGHJKL:\"~"}, {43, "\\zxcvbnm,./", "|ZXCVBNM<>?"},
-    {57, " ", " "},
-};
-
-constexpr std::array<std::uint8_t, 128> kAsciiScanCodes = [] {
-  std::array<std::uint8_t, 128> scans{};
-  for (const KeyRow& row : kKeyRows) {
-    for (std::size_t i = 0; i < row.plain.size(); ++i) {
-      scans[static_cast<unsigned char>(row.plain[i])] = static_cast<std::uint8_t>(row.first_scan + i);
-      scans[static_cast<unsigned char>(row.shifted[i])] = static_cast<std::uint8_t>(row.first_scan + i);
-    }
-  }
-  return scans;
-}();
-
-// The words of the control bytes: Ctrl+letter gives the letter's scan code
-// with codes 1 to 26, except where the PC has a key of its own for the code.
-constexpr std::array<std::uint16_t, 32> kControlWords = [] {
-  std::array<std::uint16_t, 32> words{};
-  words[0] = Word(3, 0);  // Ctrl+@, as Ctrl+2 on the PC
-  for (int code = 1; code <= 26; ++code) words[code] = Word(kAsciiScanCodes['a' + code - 1], code);
-  words[8] = Word(14, 8);    // Backspace (terminals that send ^H)
-  words[9] = Word(15, 9);    // Tab
-  words[10] = Word(28, 10);  // Ctrl+Enter, line feed
-  words[13] = Word(28, 13);  // Enter
-  words[27] = Word(1, 27);   // Esc
-  words[29] = Word(27, 29);  // Ctrl+]
-  words[30] = Word(7, 30);   // Ctrl+^
-  words[31] = Word(12, 31);  // Ctrl+_
-  return words;
-}();
-
-constexpr std::uint16_t kBackspaceWord = Word(14, 8);  // 0x7F, what most terminals send
-constexpr std::uint16_t kEnterWord = Word(28, 13);
-constexpr std::uint16_t kTabWord = Word(15, 9);
-constexpr std::uint16_t kEscWord = Word(1, 27);
-
 // Longest escape sequence or control string kept while waiting for its end;
 // anything longer is garbage.
 constexpr std::size_t kLongestSequence = 4096;
 
 KeyEvent KeyOf(std::uint16_t word) { return KeyEvent{KeyEvent::Kind::Key, word}; }
 
-std::optional<KeyIndex> FindSequence(std::string_view bytes) {
+std::optional<ExtendedKey> FindSequence(std::string_view bytes) {
   for (const KeySequence& sequence : kKeySequences) {
     if (sequence.bytes == bytes) return sequence.key;
   }
@@ -148,8 +74,8 @@ std::optional<KeyIndex> FindSequence(std::string_view bytes) {
 
 // The key word of `key` with the xterm modifier parameter `modifier`
 // (1 + Shift 1 + Alt 2 + Ctrl 4 + Meta 8).
-std::uint16_t ModifiedWord(KeyIndex key, int modifier) {
-  const PcKey& pc = kPcKeys[key];
+std::uint16_t ModifiedWord(ExtendedKey key, int modifier) {
+  const machine::ExtendedKeyScans& pc = machine::ScansOf(key);
   const int bits = modifier > 1 ? modifier - 1 : 0;
   std::uint8_t scan = pc.plain;
   if (bits & 4) {
@@ -159,8 +85,8 @@ std::uint16_t ModifiedWord(KeyIndex key, int modifier) {
   } else if (bits & 1) {
     scan = pc.shift;
   }
-  if (key == kKeypadEnter) return kEnterWord;
-  return Word(scan, 0);
+  if (key == ExtendedKey::KeypadEnter) return machine::kEnterWord;
+  return KeyWord(scan, 0);
 }
 
 // Splits "a;b" into at most two numbers; false when the parameters are not
@@ -231,14 +157,13 @@ void KeyDecoder::Feed(std::string_view bytes, std::vector<KeyEvent>& out) {
 
 void KeyDecoder::Timeout(std::vector<KeyEvent>& out) {
   if (in_paste_) return;
-  if (!discarding_string_ && pending_ == "\x1b") out.push_back(KeyOf(kEscWord));
+  if (!discarding_string_ && pending_ == "\x1b") out.push_back(KeyOf(machine::kEscWord));
   discarding_string_ = false;
   pending_.clear();
 }
 
 void KeyDecoder::Character(std::uint8_t code, std::vector<KeyEvent>& out) {
-  const std::uint8_t scan = code < 128 ? kAsciiScanCodes[code] : 0;
-  out.push_back(KeyOf(Word(scan, code)));
+  out.push_back(KeyOf(machine::CharacterWord(code)));
 }
 
 KeyDecoder::Take KeyDecoder::DecodeOne(std::string_view data, std::size_t& pos,
@@ -262,18 +187,18 @@ KeyDecoder::Take KeyDecoder::DecodeOne(std::string_view data, std::size_t& pos,
       }
     }
     std::size_t next = pos;
-    const char32_t character = DecodeUtf8(data.substr(0, pos + length), next);
+    const char32_t character = machine::DecodeUtf8(data.substr(0, pos + length), next);
     pos += length;
     // Only the upper half of the code page: the pictures of the control codes
     // (♪ is 13, ◙ is 10) typed as characters must not act as control keys.
-    const auto code = Cp437FromUnicode(character);
+    const auto code = machine::Cp437FromUnicode(character);
     if (code && *code >= 128) Character(*code, out);
     return Take::Done;
   }
 
   if (first == 0x7F) {
     ++pos;
-    out.push_back(KeyOf(kBackspaceWord));
+    out.push_back(KeyOf(machine::kBackspaceWord));
     return Take::Done;
   }
   if (first == static_cast<unsigned char>(kBreakByte)) {
@@ -288,7 +213,7 @@ KeyDecoder::Take KeyDecoder::DecodeOne(std::string_view data, std::size_t& pos,
   }
   if (first != 0x1B) {
     ++pos;
-    out.push_back(KeyOf(kControlWords[first]));
+    out.push_back(KeyOf(machine::kControlWords[first]));
     return Take::Done;
   }
 
@@ -349,7 +274,7 @@ KeyDecoder::Take KeyDecoder::DecodeOne(std::string_view data, std::size_t& pos,
     } else if (count == 0) {
       for (const KeypadKey& keypad : kKeypadKeys) {
         if (keypad.final_byte == static_cast<char>(final_byte)) {
-          out.push_back(KeyOf(Word(keypad.scan, keypad.character)));
+          out.push_back(KeyOf(KeyWord(keypad.scan, keypad.character)));
           return Take::Done;
         }
       }
@@ -384,7 +309,7 @@ KeyDecoder::Take KeyDecoder::DecodeOne(std::string_view data, std::size_t& pos,
   // Esc followed by anything else: the Esc key, and the next byte on its own
   // (Alt+x as some terminals send it is Esc, then x).
   ++pos;
-  out.push_back(KeyOf(kEscWord));
+  out.push_back(KeyOf(machine::kEscWord));
   return Take::Done;
 }
 
@@ -410,13 +335,13 @@ KeyDecoder::Take KeyDecoder::DecodePasted(std::string_view data, std::size_t& po
   if (first == '\r' || first == '\n') {
     // Every line end of the text is one Enter, whether CR, LF or CR LF.
     ++pos;
-    if (!(first == '\n' && after_cr)) out.push_back(KeyOf(kEnterWord));
+    if (!(first == '\n' && after_cr)) out.push_back(KeyOf(machine::kEnterWord));
     paste_after_cr_ = first == '\r';
     return Take::Done;
   }
   if (first == '\t') {
     ++pos;
-    out.push_back(KeyOf(kTabWord));
+    out.push_back(KeyOf(machine::kTabWord));
     return Take::Done;
   }
   if (first < 0x20 || first == 0x7F) {
@@ -426,4 +351,4 @@ KeyDecoder::Take KeyDecoder::DecodePasted(std::string_view data, std::size_t& po
   return DecodeOne(data, pos, out);
 }
 
-}  // namespace tavolin::platform
+}  // namespace tavolin::frontend

@@ -1,11 +1,11 @@
-#include "platform/terminal_capabilities.h"
+#include "frontend/terminal_capabilities.h"
 
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <vector>
 
-namespace tavolin::platform {
+namespace tavolin::frontend {
 namespace {
 
 constexpr int kLegacyMagic = 0432;   // numbers of 16 bits
@@ -188,4 +188,4 @@ TerminalProfile ProfileFromEnvironment() {
   return ChooseProfile(term_name, colorterm != nullptr ? colorterm : "", LookUpTerminfo(term_name));
 }
 
-}  // namespace tavolin::platform
+}  // namespace tavolin::frontend

@@ -20,7 +20,7 @@
 #include <string>
 #include <string_view>
 
-namespace tavolin::platform {
+namespace tavolin::machine {
 
 // Unicode code point of the glyph of each code page 437 code.
 inline constexpr std::array<char32_t, 256> kCp437Glyphs = {
@@ -152,4 +152,4 @@ constexpr std::string_view operator""_cp() {
 
 }  // namespace literals
 
-}  // namespace tavolin::platform
+}  // namespace tavolin::machine

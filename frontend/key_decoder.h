@@ -25,7 +25,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tavolin::platform {
+namespace tavolin::frontend {
 
 struct KeyEvent {
   enum class Kind : std::uint8_t {
@@ -69,4 +69,4 @@ class KeyDecoder {
   bool paste_after_cr_ = false;
 };
 
-}  // namespace tavolin::platform
+}  // namespace tavolin::frontend

@@ -17,9 +17,9 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/machine.h"
+#include "machine/machine.h"
 
-namespace tavolin::platform {
+namespace tavolin::frontend {
 
 class Display {
  public:
@@ -35,9 +35,9 @@ DisplayKind ChosenDisplayKind();
 
 // Opens the display of `kind` on `machine`. A terminal display that cannot
 // take the terminal falls back to headless.
-std::unique_ptr<Display> OpenDisplay(Machine& machine, DisplayKind kind);
+std::unique_ptr<Display> OpenDisplay(machine::Machine& machine, DisplayKind kind);
 
 // The terminal display, when it is built in; nothing otherwise.
-std::unique_ptr<Display> OpenTerminalDisplay(Machine& machine);
+std::unique_ptr<Display> OpenTerminalDisplay(machine::Machine& machine);
 
-}  // namespace tavolin::platform
+}  // namespace tavolin::frontend

@@ -1,0 +1,68 @@
+#include "machine/keyboard_buffer.h"
+
+#include "machine/segment_layout.h"
+
+namespace tavolin::machine {
+
+KeyboardBuffer::KeyboardBuffer(Machine::Lock& lock) : lock_(lock), segment_(lock.layout()) {}
+
+bool KeyboardBuffer::Push(std::uint16_t word) {
+  detail::KeyRing& ring = segment_.keyboard;
+  if (ring.tail - ring.head >= kKeyboardBufferSize) return false;
+  ring.words[ring.tail % kKeyboardBufferSize] = word;
+  ++ring.tail;
+  lock_.Wake(WakeWord::Keyboard);
+  return true;
+}
+
+std::optional<std::uint16_t> KeyboardBuffer::Pop() {
+  detail::KeyRing& ring = segment_.keyboard;
+  if (ring.head == ring.tail) return std::nullopt;
+  const std::uint16_t word = ring.words[ring.head % kKeyboardBufferSize];
+  ++ring.head;
+  lock_.Wake(WakeWord::Keyboard);
+  return word;
+}
+
+bool KeyboardBuffer::Empty() const { return segment_.keyboard.head == segment_.keyboard.tail; }
+
+int KeyboardBuffer::Count() const {
+  return static_cast<int>(segment_.keyboard.tail - segment_.keyboard.head);
+}
+
+void KeyboardBuffer::RequestBreak() {
+  ++segment_.keyboard.break_requests;
+  lock_.Wake(WakeWord::Keyboard);
+}
+
+bool KeyboardBuffer::BreakPending() const { return segment_.keyboard.break_requests > 0; }
+
+bool KeyboardBuffer::TakeBreak() {
+  if (segment_.keyboard.break_requests == 0) return false;
+  --segment_.keyboard.break_requests;
+  lock_.Wake(WakeWord::Keyboard);
+  return true;
+}
+
+KeyPolls KeyboardBuffer::key_polls() const { return segment_.keyboard.key_polls; }
+
+void KeyboardBuffer::SetKeyPolls(KeyPolls polls) {
+  segment_.keyboard.key_polls = polls;
+  lock_.Wake(WakeWord::Keyboard);
+}
+
+void KeyboardBuffer::LetPollsThrough(int count) {
+  segment_.keyboard.polls_let_through += static_cast<std::uint32_t>(count);
+  lock_.Wake(WakeWord::Keyboard);
+}
+
+bool KeyboardBuffer::PollsLetThrough() const { return segment_.keyboard.polls_let_through > 0; }
+
+bool KeyboardBuffer::TakeLetThroughPoll() {
+  if (segment_.keyboard.polls_let_through == 0) return false;
+  --segment_.keyboard.polls_let_through;
+  lock_.Wake(WakeWord::Keyboard);
+  return true;
+}
+
+}  // namespace tavolin::machine

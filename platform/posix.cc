@@ -1,0 +1,79 @@
+#include "platform/posix.h"
+
+#include <errno.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+namespace tavolin::platform {
+
+bool WriteAll(int fd, std::string_view bytes, long long deadline_ms) {
+  while (!bytes.empty()) {
+    const ssize_t written = write(fd, bytes.data(), bytes.size());
+    if (written > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(written));
+      continue;
+    }
+    if (written < 0 && errno == EINTR) continue;
+    if (written == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) return false;
+    int wait_ms = -1;
+    if (deadline_ms != kNoDeadline) {
+      const long long left_ms = deadline_ms - MonotonicMs();
+      if (left_ms <= 0) return false;
+      wait_ms = static_cast<int>(std::min<long long>(left_ms, 1 << 30));
+    }
+    struct pollfd poller {fd, POLLOUT, 0};
+    const int ready = poll(&poller, 1, wait_ms);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0 || (poller.revents & (POLLERR | POLLNVAL)) != 0) return false;
+  }
+  return true;
+}
+
+long long MonotonicNs() {
+  struct timespec now {};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+long long MonotonicMs() { return MonotonicNs() / 1000000; }
+
+std::vector<std::string_view> AbsoluteSearchFolders(std::string_view search_path) {
+  std::vector<std::string_view> folders;
+  std::size_t start = 0;
+  while (start <= search_path.size()) {
+    auto end = search_path.find(':', start);
+    if (end == std::string_view::npos) end = search_path.size();
+    const std::string_view entry = search_path.substr(start, end - start);
+    if (!entry.empty() && entry.front() == '/') folders.push_back(entry);
+    start = end + 1;
+  }
+  return folders;
+}
+
+std::optional<std::string> ProgramInFolder(std::string_view folder, std::string_view name) {
+  if (folder.empty() || name.empty() || name == "." || name == "..") return std::nullopt;
+  for (const char c : name) {
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                       c == '_' || c == '-' || c == '.';
+    if (!plain) return std::nullopt;
+  }
+  std::string path = std::string(folder) + "/" + std::string(name);
+  struct stat status {};
+  if (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode) || access(path.c_str(), X_OK) != 0) {
+    return std::nullopt;
+  }
+  return path;
+}
+
+std::optional<std::string> FindOnSearchPath(std::string_view name, std::string_view search_path) {
+  for (const std::string_view folder : AbsoluteSearchFolders(search_path)) {
+    if (auto found = ProgramInFolder(folder, name)) return found;
+  }
+  return std::nullopt;
+}
+
+}  // namespace tavolin::platform

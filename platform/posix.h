@@ -1,0 +1,39 @@
+// Small POSIX helpers that the host layer and the front end share, each
+// written once: writing all of a buffer, the monotonic clock, the search
+// path and finding a program on it.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tavolin::platform {
+
+inline constexpr long long kNoDeadline = -1;
+
+// Writes all of `bytes` to `fd`, retrying after signals and, for a
+// non-blocking descriptor, waiting for it to take more, until `deadline_ms`
+// on the monotonic clock (MonotonicMs) at the latest. False when the bytes
+// could not all be written: an error (a reader that has gone, EPIPE), or
+// the time ran out.
+bool WriteAll(int fd, std::string_view bytes, long long deadline_ms = kNoDeadline);
+
+// The monotonic clock, which no change of the system time moves.
+long long MonotonicNs();
+long long MonotonicMs();
+
+// The absolute folders of a search path such as PATH, in order: empty and
+// relative entries, which mean the current directory, are left out (running
+// whatever file of a name the user's current folder holds is not wanted).
+std::vector<std::string_view> AbsoluteSearchFolders(std::string_view search_path);
+
+// The path of `name` in `folder` when that is an executable file there and
+// `name` is a plain program name (letters, digits, '_', '-', '.'; no path).
+std::optional<std::string> ProgramInFolder(std::string_view folder, std::string_view name);
+
+// The first executable file named `name` in the absolute folders of
+// `search_path`.
+std::optional<std::string> FindOnSearchPath(std::string_view name, std::string_view search_path);
+
+}  // namespace tavolin::platform

@@ -1,0 +1,33 @@
+#include "runtime/chain_place.h"
+
+#include <unistd.h>
+
+namespace tavolin {
+
+using machine::Machine;
+using machine::ProgramChain;
+using machine::ProgramState;
+
+ChainPlace::ChainPlace(Machine& machine, std::string_view name) : machine_(machine) {
+  Machine::Lock m(machine_);
+  place_ = ProgramChain(m).Register(name, static_cast<std::int32_t>(getpid()));
+}
+
+ChainPlace::~ChainPlace() {
+  Machine::Lock m(machine_);
+  ProgramChain(m).Truncate(place_);
+}
+
+void ChainPlace::WaitForChild() {
+  Machine::Lock m(machine_);
+  ProgramChain(m).SetState(place_, ProgramState::WaitingForChild);
+}
+
+void ChainPlace::ChildEnded() {
+  Machine::Lock m(machine_);
+  ProgramChain chain(m);
+  if (place_ >= 0) chain.Truncate(place_ + 1);
+  chain.SetState(place_, ProgramState::Running);
+}
+
+}  // namespace tavolin
