@@ -11,6 +11,7 @@
 #include <string>
 
 #include "machine/machine.h"
+#include "machine/program_chain.h"
 #include "runtime/program_launcher.h"
 #include "tests/driver/course_run.h"
 
@@ -34,8 +35,9 @@ double ShTrueSeconds() {
 void BM_ShellRoundTrip(benchmark::State& state) {
   auto machine = tavolin::machine::Machine::Create();
   machine->ExportToChildren();
-  tavolin::TextConsole console(*machine, tavolin::LineEditStyle::Buffer, machine->RegisterProgram("bench"));
-  tavolin::ProgramLauncher launcher(console);
+  tavolin::ChainPlace place(*machine, "bench");
+  tavolin::TextConsole console(*machine, tavolin::LineEditStyle::Buffer, place.place());
+  tavolin::ProgramLauncher launcher(console, place);
   double shell_seconds = 0, sh_seconds = 0;
   for (auto _ : state) {
     const auto start = Clock::now();
@@ -82,7 +84,8 @@ ProcessFigures Figures(pid_t pid) {
 
 pid_t InnermostPid(tavolin::testing::CourseRun& run) {
   tavolin::machine::Machine::Lock m(run.machine());
-  return m->program_count > 0 ? m->programs[m->program_count - 1].pid : -1;
+  const tavolin::machine::ProgramChain chain(m);
+  return chain.Pid(chain.Count() - 1);
 }
 
 // The share of one core a program takes while it waits two seconds.

@@ -25,10 +25,6 @@ namespace {
 
 using namespace tavolin;
 
-frontend::ScreenSnapshot SnapshotOfRun(testing::CourseRun& run) {
-  machine::Machine::Lock m(run.machine());
-  return frontend::SnapshotOf(*m);
-}
 
 // Frame bytes on a fresh 80 x 25 true-colour terminal: the main menu as
 // first drawn, then one character typed at its prompt (the first one also
@@ -43,13 +39,13 @@ void BM_TerminalFrameBytes(benchmark::State& state) {
     state.SkipWithError("main menu did not come up");
     return;
   }
-  const frontend::ScreenSnapshot menu = SnapshotOfRun(run);
+  const machine::TextPage menu = run.Page();
   run.Type("L");
   run.WaitForInput();
-  const frontend::ScreenSnapshot typed = SnapshotOfRun(run);
+  const machine::TextPage typed = run.Page();
   run.Type("x");
   run.WaitForInput();
-  const frontend::ScreenSnapshot typed_more = SnapshotOfRun(run);
+  const machine::TextPage typed_more = run.Page();
   std::size_t menu_bytes = 0;
   std::size_t typed_bytes = 0;
   std::size_t typed_more_bytes = 0;

@@ -89,6 +89,8 @@ class CourseRun {
   int exit_status() const { return exit_status_; }
 
   // --- screen ----------------------------------------------------------------
+  // The whole text page, copied at once.
+  machine::TextPage Page();
   // Row 1 to 25 as UTF-8, all 80 cells (trailing blanks included).
   std::string Row(int row);
   // Row without trailing blanks.
@@ -115,8 +117,6 @@ class CourseRun {
  private:
   bool WaitUntil(bool (*condition)(machine::Machine::Lock&));
   bool PushKey(std::uint16_t word);
-  // The whole text page, copied under the lock.
-  machine::TextPage Page();
   void Reap(bool block);
 
   std::unique_ptr<machine::Machine> machine_;
