@@ -8,7 +8,8 @@
 
 #include <string>
 
-#include "platform/machine.h"
+#include "machine/machine.h"
+#include "tests/machine_access.h"
 #include "tests/driver/course_run.h"
 
 namespace tavolin {
@@ -27,18 +28,16 @@ class PageKitTest : public ::testing::Test {
   }
 
   void TypeLine(std::string_view text) {
-    for (const char c : text) ASSERT_TRUE(machine_->PushKey(static_cast<std::uint8_t>(c)));
+    for (const char c : text) ASSERT_TRUE(testing::PushKey(*machine_, static_cast<std::uint8_t>(c)));
     Press(Key::Enter);
   }
-  void Press(Key key) { ASSERT_TRUE(machine_->PushKey(KeyWord(key))); }
+  void Press(Key key) { ASSERT_TRUE(testing::PushKey(*machine_, KeyWord(key))); }
   bool KeysLeft() {
-    platform::Machine::Lock m(*machine_);
-    return !platform::KeyQueueEmpty(*m);
+    return !testing::KeyboardEmpty(*machine_);
   }
 
-  platform::Cell CellAt(int row, int column) {
-    platform::Machine::Lock m(*machine_);
-    return m->video.text[row - 1][column - 1];
+  machine::Cell CellAt(int row, int column) {
+    return testing::PageOf(*machine_).at(row, column);
   }
   // The characters of a row, trailing blanks dropped.
   std::string RowText(int row) {
@@ -54,11 +53,11 @@ class PageKitTest : public ::testing::Test {
     return cells;
   }
   std::pair<int, int> Cursor() {
-    platform::Machine::Lock m(*machine_);
-    return {m->video.cursor_row, m->video.cursor_column};
+    const machine::TextPage page = testing::PageOf(*machine_);
+    return {page.cursor_row, page.cursor_column};
   }
 
-  std::unique_ptr<platform::Machine> machine_ = platform::Machine::Create();
+  std::unique_ptr<machine::Machine> machine_ = machine::Machine::Create();
   TextConsole console_{*machine_, LineEditStyle::Buffer};
 };
 
@@ -139,7 +138,7 @@ TEST_F(PageKitTest, KeyWaitReturnsTheKeyAndShowsNothing) {
     EXPECT_EQ(InkeyWait(console_), text);
     EXPECT_FALSE(KeysLeft());
   }
-  ASSERT_TRUE(machine_->PushKey('a'));
+  ASSERT_TRUE(testing::PushKey(*machine_, 'a'));
   EXPECT_EQ(InkeyWait(console_), "a");
   EXPECT_EQ(RowText(1), "");
   EXPECT_EQ(Cursor(), std::make_pair(1, 1));
