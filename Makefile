@@ -1,5 +1,9 @@
-# The course's two everyday commands: `make run` and `make test`.
-.PHONY: all run test bench deps clean
+# The course's two everyday commands: `make run` and `make test`; and
+# installing it as any Linux program: `make install` (PREFIX, DESTDIR),
+# `make uninstall`, `make package` (the Debian package).
+.PHONY: all run test bench deps clean install uninstall package
+
+PREFIX ?= /usr/local
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 # Debian packages the build and the tests need.
@@ -29,6 +33,18 @@ bench: deps
 	cmake --preset bench >/dev/null
 	cmake --build --preset bench
 	./build/bench/bin/tavolin_bench
+
+# Installs the release build under $(PREFIX) (below $(DESTDIR) when staging).
+install: deps all
+	DESTDIR="$(DESTDIR)" cmake --install build/release --prefix "$(PREFIX)" --strip
+
+# Removes what the last `make install` wrote.
+uninstall:
+	DESTDIR="$(DESTDIR)" cmake --build build/release --target uninstall
+
+# build/release/tavoline_VERSION_ARCH.deb, for `apt install ./build/release/tavoline_*.deb`.
+package: deps all
+	cd build/release && cpack -G DEB
 
 clean:
 	rm -rf build

@@ -2,6 +2,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <poll.h>
 #include <spawn.h>
 #include <strings.h>
@@ -9,6 +10,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/posix.h"
@@ -36,6 +38,23 @@ std::string ExecutableFolder() {
   std::string path(buffer, static_cast<std::size_t>(length));
   const auto slash = path.rfind('/');
   return slash == std::string::npos ? std::string() : path.substr(0, slash == 0 ? 1 : slash);
+}
+
+// Set by the build from the install folders (cmake/install.cmake).
+#ifndef TAVOLIN_PROGRAM_FOLDER_FROM_BIN
+#define TAVOLIN_PROGRAM_FOLDER_FROM_BIN "../libexec/tavoline"
+#endif
+
+std::string CourseProgramFolder() {
+  const std::string own_folder = ExecutableFolder();
+  if (own_folder.empty()) return own_folder;
+  const std::string installed_folder = own_folder + "/" TAVOLIN_PROGRAM_FOLDER_FROM_BIN;
+  struct stat status {};
+  if (stat(installed_folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) return own_folder;
+  // Without the "..": the folder as the programs in it see themselves.
+  char resolved[PATH_MAX];
+  if (realpath(installed_folder.c_str(), resolved) == nullptr) return own_folder;
+  return resolved;
 }
 
 std::string SearchPathForChild(std::string_view first_folder, std::string_view path) {

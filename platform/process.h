@@ -14,8 +14,17 @@ namespace tavolin::platform {
 // regard to case (COMSPEC, Comspec, comspec).
 std::optional<std::string> EnvironmentValueIgnoringCase(std::string_view name);
 
-// The folder holding the running executable.
+// The folder holding the running executable (symbolic links resolved).
 std::string ExecutableFolder();
+
+// The folder of the course's programs. In a build all of them lie in one
+// folder, the running program's own. Installed, only the main program lies
+// in bin/; the others (and the display) live in a folder of their own,
+// bin/../libexec/tavoline, so they do not crowd the user's PATH: when that
+// folder exists beside the running program's, it is the course's folder.
+// Found from /proc/self/exe, so neither the current directory nor the way
+// the program was started (a symbolic link, a relative path) matters.
+std::string CourseProgramFolder();
 
 // The search path for a child: `first_folder`, then the absolute entries of
 // `path` in order. Empty and relative entries, which mean the current

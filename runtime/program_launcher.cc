@@ -57,7 +57,7 @@ class OutputRelay {
 
 void ProgramLauncher::Shell(std::string_view name) {
   console_.RestoreStartCursor();
-  const std::string course_folder = platform::ExecutableFolder();
+  const std::string course_folder = platform::CourseProgramFolder();
   const char* path = std::getenv("PATH");
   const std::string search_path = platform::SearchPathForChild(course_folder, path != nullptr ? path : "");
   // A course program beside this one starts directly: what the interpreter

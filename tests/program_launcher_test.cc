@@ -159,6 +159,39 @@ TEST_F(LauncherTest, ProgramsAreNotLookedForInTheCurrentDirectory) {
   EXPECT_NE(run.RowText(2).find("stray: not found"), std::string::npos) << run.Screen();
 }
 
+// Installed, the main program lies in bin/ and the course's other programs
+// in bin/../libexec/tavoline: the main program finds them there from its own
+// path, whatever folder it is started in and under whatever link, and never
+// takes a program of that name from the current directory.
+TEST_F(LauncherTest, AnInstalledMainProgramFindsTheCourseInLibexec) {
+  namespace fs = std::filesystem;
+  const fs::path root = folder_.path() + "/prefix";
+  fs::create_directories(root / "bin");
+  fs::create_directories(root / "libexec/tavoline");
+  fs::create_directories(root / "links");
+  fs::create_directories(root / "elsewhere");
+  fs::copy_file(fs::path(folder_.path()) / "parent", root / "bin/parent");
+  fs::copy_file(fs::path(folder_.path()) / "child", root / "libexec/tavoline/child");
+  fs::create_symlink(root / "bin/parent", root / "links/parent");
+  // A stray "child" in the current directory would leave a mark.
+  {
+    std::ofstream stray(root / "elsewhere/child");
+    stray << "#!/bin/sh\ntouch " << (root / "stray-ran").string() << "\n";
+  }
+  fs::permissions(root / "elsewhere/child", fs::perms::owner_all);
+
+  for (const fs::path folder : {root / "bin", root / "links"}) {
+    SCOPED_TRACE(folder.string());
+    RunOptions options = Options({{"PATH", ".:/usr/bin:/bin"}});
+    options.program_folder = folder.string();
+    options.working_directory = (root / "elsewhere").string();
+    CourseRun run("parent", options);
+    ASSERT_TRUE(run.WaitForInput());
+    EXPECT_EQ(run.RowText(5), "CHILD SCREENBACK>") << run.Screen();
+    EXPECT_FALSE(fs::exists(root / "stray-ran"));
+  }
+}
+
 // A program in the course's own folder starts directly, without the
 // interpreter; where the system cannot start it that way, the interpreter
 // does what it always does with it.

@@ -121,6 +121,12 @@ CourseRun::CourseRun(std::string_view program, RunOptions options)
   for (char** entry = environ; *entry != nullptr; ++entry) {
     const std::string_view text = *entry;
     if (text.starts_with("TAVOLIN_")) continue;
+    // A variable the run sets replaces the inherited one: getenv takes the
+    // first of two entries of one name.
+    const std::string_view name = text.substr(0, text.find('='));
+    bool replaced = false;
+    for (const auto& [set_name, value] : options_.environment) replaced = replaced || set_name == name;
+    if (replaced) continue;
     environment.emplace_back(text);
   }
   environment.push_back(std::string(machine::kMachineFdVariable) + "=" +

@@ -42,7 +42,8 @@ std::uint16_t KeyWord(Key key);
 bool KeyByName(std::string_view name, Key& key);
 
 struct RunOptions {
-  // Extra environment variables for the program (name, value).
+  // Environment variables for the program (name, value), in place of the
+  // inherited ones of those names.
   std::vector<std::pair<std::string, std::string>> environment;
   // Folder the program is taken from; the build's program folder by default.
   std::string program_folder;

@@ -1,0 +1,82 @@
+# Installing the course, as any Linux program is installed.
+#
+#   PREFIX/bin/tavolin                         the one command users type
+#   PREFIX/libexec/tavoline/                   every other course program and
+#                                              the display: started by the
+#                                              course, not by users, so they
+#                                              stay off the user's PATH
+#   PREFIX/share/man/man1/tavolin.1            the manual page (German)
+#   PREFIX/share/man/en/man1/tavolin.1         the same in English (man -L en)
+#   PREFIX/share/applications/de.tavoline.tavolin.desktop
+#   PREFIX/share/metainfo/de.tavoline.tavolin.metainfo.xml
+#   PREFIX/share/icons/hicolor/scalable/apps/tavolin.svg and NxN/apps/tavolin.png
+#
+# The programs are what registered themselves in the global property
+# TAVOLIN_PROGRAMS (linked statically), plus those in TAVOLIN_DISPLAY_PROGRAMS:
+# the display front end appends itself there (it links SDL2 and libchafa
+# dynamically, so it stays out of TAVOLIN_PROGRAMS), and sets the global
+# property TAVOLIN_WINDOW_DISPLAY to ON when it can open a window of its own,
+# so that the desktop entry starts the course in that window instead of a
+# terminal. A program not built is not installed.
+#
+# Included at the end of the top CMakeLists.txt, after every program folder.
+include(GNUInstallDirs)
+
+set(TAVOLIN_APP_ID de.tavoline.tavolin)
+set(TAVOLIN_ICON_NAME tavolin)
+set(TAVOLIN_INSTALL_PROGRAM_DIR ${CMAKE_INSTALL_LIBEXECDIR}/tavoline)
+
+# The launcher finds the program folder relative to bin/ (platform/process.cc).
+file(RELATIVE_PATH program_folder_from_bin /prefix/${CMAKE_INSTALL_BINDIR}
+     /prefix/${TAVOLIN_INSTALL_PROGRAM_DIR})
+target_compile_definitions(tavolin_platform PRIVATE
+                           TAVOLIN_PROGRAM_FOLDER_FROM_BIN="${program_folder_from_bin}")
+
+get_property(course_programs GLOBAL PROPERTY TAVOLIN_PROGRAMS)
+get_property(display_programs GLOBAL PROPERTY TAVOLIN_DISPLAY_PROGRAMS)
+foreach(program ${course_programs} ${display_programs})
+  get_target_property(not_installed ${program} TAVOLIN_NOT_INSTALLED)
+  if(not_installed)
+    continue()
+  endif()
+  if(program STREQUAL "tavolin")
+    install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  else()
+    install(TARGETS ${program} RUNTIME DESTINATION ${TAVOLIN_INSTALL_PROGRAM_DIR})
+  endif()
+endforeach()
+
+# The desktop entry: in the course's own window where the display has one,
+# otherwise in a terminal the desktop opens for it.
+get_property(window_display GLOBAL PROPERTY TAVOLIN_WINDOW_DISPLAY)
+if(window_display)
+  set(TAVOLIN_DESKTOP_EXEC "env TAVOLIN_DISPLAY=window tavolin")
+  set(TAVOLIN_DESKTOP_TERMINAL false)
+else()
+  set(TAVOLIN_DESKTOP_EXEC "tavolin")
+  set(TAVOLIN_DESKTOP_TERMINAL true)
+endif()
+set(data_dir ${CMAKE_SOURCE_DIR}/data)
+set(generated_dir ${CMAKE_BINARY_DIR}/data)
+configure_file(${data_dir}/tavolin.desktop.in ${generated_dir}/${TAVOLIN_APP_ID}.desktop @ONLY)
+configure_file(${data_dir}/tavolin.metainfo.xml.in ${generated_dir}/${TAVOLIN_APP_ID}.metainfo.xml @ONLY)
+
+install(FILES ${data_dir}/man/tavolin.de.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 RENAME tavolin.1)
+install(FILES ${data_dir}/man/tavolin.en.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/en/man1 RENAME tavolin.1)
+install(FILES ${generated_dir}/${TAVOLIN_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${generated_dir}/${TAVOLIN_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+set(icon_dir ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
+install(FILES ${data_dir}/icons/tavolin.svg DESTINATION ${icon_dir}/scalable/apps
+        RENAME ${TAVOLIN_ICON_NAME}.svg)
+foreach(size 16 24 32 48 64 128 256)
+  install(FILES ${data_dir}/icons/tavolin-${size}.png DESTINATION ${icon_dir}/${size}x${size}/apps
+          RENAME ${TAVOLIN_ICON_NAME}.png)
+endforeach()
+
+# make uninstall: removes what the last install wrote (install_manifest.txt)
+# and the course's own folders once they are empty.
+add_custom_target(uninstall
+  COMMAND ${CMAKE_COMMAND} -DMANIFEST=${CMAKE_BINARY_DIR}/install_manifest.txt
+          "-DOWN_FOLDERS=${TAVOLIN_INSTALL_PROGRAM_DIR}\;${CMAKE_INSTALL_MANDIR}/en/man1\;${CMAKE_INSTALL_MANDIR}/en"
+          -P ${CMAKE_CURRENT_LIST_DIR}/TavolinUninstall.cmake
+  COMMENT "Removing the installed course")

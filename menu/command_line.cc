@@ -1,0 +1,79 @@
+#include "menu/command_line.h"
+
+#include <cstdio>
+
+namespace tavolin::menu {
+namespace {
+
+constexpr int kExitSuccess = 0;
+// A wrong call: the status of a usage error, as GNU tools and getopt use.
+constexpr int kExitUsage = 2;
+
+struct Option {
+  std::string_view text;
+  CommandLineAction action;
+};
+
+constexpr Option kOptions[] = {
+    {"--help", CommandLineAction::ShowHelp},
+    {"--version", CommandLineAction::ShowVersion},
+};
+
+constexpr std::string_view kUsageLine = "Aufruf: tavolin [--help] [--version]\n";
+
+}  // namespace
+
+CommandLine ReadCommandLine(std::span<const char* const> arguments) {
+  CommandLine command_line;
+  for (const char* argument : arguments) {
+    const std::string_view text = argument;
+    CommandLineAction action = CommandLineAction::Refuse;
+    for (const auto& option : kOptions) {
+      if (option.text == text) action = option.action;
+    }
+    if (action == CommandLineAction::Refuse) {
+      return {CommandLineAction::Refuse, std::string(text)};
+    }
+    // The first option decides, as `tavolin --help --version` shows the help.
+    if (command_line.action == CommandLineAction::StartCourse) command_line.action = action;
+  }
+  return command_line;
+}
+
+std::string UsageText() {
+  return std::string(kUsageLine) +
+         "\n"
+         "Startet den Kurs \"BASIC - TAVOLINE für Einsteiger\": acht Lektionen zu\n"
+         "GW-BASIC mit Beispielen und Übungen, eine Abschlussklausur und ein\n"
+         "Zertifikat, auf einem PC-Bildschirm von 80 × 25 Zeichen.\n"
+         "\n"
+         "  --help     zeigt diese Hilfe und endet\n"
+         "  --version  zeigt die Version und endet\n"
+         "\n"
+         "Tasten, Einstellungen und Drucker: man tavolin\n";
+}
+
+std::string VersionText() { return "tavolin (Tavoline) " TAVOLIN_VERSION "\n"; }
+
+std::string RefusalText(std::string_view argument) {
+  return "tavolin: unbekanntes Argument \"" + std::string(argument) + "\"\n" + std::string(kUsageLine) +
+         "Mehr mit \"tavolin --help\".\n";
+}
+
+int AnswerCommandLine(const CommandLine& command_line) {
+  switch (command_line.action) {
+    case CommandLineAction::ShowHelp:
+      std::fputs(UsageText().c_str(), stdout);
+      return kExitSuccess;
+    case CommandLineAction::ShowVersion:
+      std::fputs(VersionText().c_str(), stdout);
+      return kExitSuccess;
+    case CommandLineAction::Refuse:
+    case CommandLineAction::StartCourse:
+      break;
+  }
+  std::fputs(RefusalText(command_line.refused_argument).c_str(), stderr);
+  return kExitUsage;
+}
+
+}  // namespace tavolin::menu
