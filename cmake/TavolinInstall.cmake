@@ -73,10 +73,25 @@ foreach(size 16 24 32 48 64 128 256)
           RENAME ${TAVOLIN_ICON_NAME}.png)
 endforeach()
 
-# make uninstall: removes what the last install wrote (install_manifest.txt)
-# and the course's own folders once they are empty.
+# make uninstall: removes what the last install wrote and the course's own
+# folders once they are empty. The list is the course's own copy of the
+# install manifest: install_manifest.txt is written anew by every install,
+# that of `make package` into CPack's staging folder included, which would
+# make a later `make uninstall` remove the files of an installed package.
+set(TAVOLIN_INSTALLED_FILES ${CMAKE_BINARY_DIR}/tavolin-installed-files.txt)
+# Written with DESTDIR, as the files lie.
+install(CODE "set(TAVOLIN_INSTALLED_FILES \"${TAVOLIN_INSTALLED_FILES}\")")
+install(CODE [[
+  if(NOT "$ENV{DESTDIR}" MATCHES "/_CPack_Packages/")
+    set(installed_files "")
+    foreach(file IN LISTS CMAKE_INSTALL_MANIFEST_FILES)
+      string(APPEND installed_files "$ENV{DESTDIR}${file}\n")
+    endforeach()
+    file(WRITE "${TAVOLIN_INSTALLED_FILES}" "${installed_files}")
+  endif()
+]])
 add_custom_target(uninstall
-  COMMAND ${CMAKE_COMMAND} -DMANIFEST=${CMAKE_BINARY_DIR}/install_manifest.txt
+  COMMAND ${CMAKE_COMMAND} -DMANIFEST=${TAVOLIN_INSTALLED_FILES}
           "-DOWN_FOLDERS=${TAVOLIN_INSTALL_PROGRAM_DIR}\;${CMAKE_INSTALL_MANDIR}/en/man1\;${CMAKE_INSTALL_MANDIR}/en"
           -P ${CMAKE_CURRENT_LIST_DIR}/TavolinUninstall.cmake
   COMMENT "Removing the installed course")

@@ -1,0 +1,180 @@
+#!/bin/sh
+# Checks of an installed course, on what stage.sh left in WORK_DIR:
+#   check.sh files|desktop|manual|command-line|package|dpkg|uninstall WORK_DIR
+# Each prints what it compares and fails (status 1) on the first difference.
+set -eu
+check=$1
+work_dir=$2
+build_dir=$work_dir/build
+stage_dir=$work_dir/stage
+prefix=$stage_dir/usr/local
+
+fail() {
+  echo "FAILED: $*" >&2
+  exit 1
+}
+
+# The course's programs that this build made: the main program, then the
+# others in the order of the course, then the display front end. A program
+# not written yet is not built and so not expected.
+course_programs() {
+  for program in tavolin vorspann lektion1 lektion2 lektion3 lektion4 lektion5 lektion6 \
+                 lektion7 lektion8 klausur befehle tavolin-display; do
+    if [ -e "$build_dir/bin/$program" ]; then echo "$program"; fi
+  done
+  return 0
+}
+
+# Every file an install under PREFIX must hold, relative to PREFIX.
+expected_files() {
+  for program in $(course_programs); do
+    if [ "$program" = tavolin ]; then
+      echo bin/tavolin
+    else
+      echo "libexec/tavoline/$program"
+    fi
+  done
+  cat <<'LIST'
+share/applications/de.tavoline.tavolin.desktop
+share/icons/hicolor/128x128/apps/tavolin.png
+share/icons/hicolor/16x16/apps/tavolin.png
+share/icons/hicolor/24x24/apps/tavolin.png
+share/icons/hicolor/256x256/apps/tavolin.png
+share/icons/hicolor/32x32/apps/tavolin.png
+share/icons/hicolor/48x48/apps/tavolin.png
+share/icons/hicolor/64x64/apps/tavolin.png
+share/icons/hicolor/scalable/apps/tavolin.svg
+share/man/en/man1/tavolin.1
+share/man/man1/tavolin.1
+share/metainfo/de.tavoline.tavolin.metainfo.xml
+LIST
+}
+
+same_lists() {  # what, expected file, actual file
+  if ! diff -u "$2" "$3"; then fail "$1 differ (- expected, + found)"; fi
+}
+
+the_package() {
+  set -- "$build_dir"/tavoline_*.deb
+  [ -f "$1" ] || fail "no package in $build_dir"
+  echo "$1"
+}
+
+case $check in
+files)
+  [ -x "$prefix/bin/tavolin" ] || fail "no $prefix/bin/tavolin"
+  expected_files | sort >"$work_dir/expected-files"
+  (cd "$prefix" && find . ! -type d | sed 's|^\./||' | sort) >"$work_dir/installed-files"
+  same_lists "installed files" "$work_dir/expected-files" "$work_dir/installed-files"
+  # Nothing outside PREFIX.
+  outside=$(cd "$stage_dir" && find . ! -type d | grep -v '^\./usr/local/' || true)
+  [ -z "$outside" ] || fail "files outside the prefix: $outside"
+  for program in $(course_programs); do
+    file=$prefix/bin/$program
+    if [ "$program" != tavolin ]; then file=$prefix/libexec/tavoline/$program; fi
+    [ -x "$file" ] || fail "$file is not executable"
+  done
+  for file in $(expected_files | grep '^share/'); do
+    if [ -x "$prefix/$file" ]; then fail "$file is executable"; fi
+  done
+  echo "$(wc -l <"$work_dir/installed-files") files, as expected"
+  ;;
+desktop)
+  desktop-file-validate "$prefix/share/applications/de.tavoline.tavolin.desktop"
+  appstreamcli validate --pedantic --no-net "$prefix/share/metainfo/de.tavoline.tavolin.metainfo.xml"
+  grep -q '^Name\[de\]=' "$prefix/share/applications/de.tavoline.tavolin.desktop" || fail "no German name"
+  version=$("$prefix/bin/tavolin" --version | sed 's/.* //')
+  grep -q "<release version=\"$version\"" "$prefix/share/metainfo/de.tavoline.tavolin.metainfo.xml" ||
+    fail "the AppStream release is not $version"
+  ;;
+manual)
+  for page in "$prefix/share/man/man1/tavolin.1" "$prefix/share/man/en/man1/tavolin.1"; do
+    echo "$page"
+    mandoc -T lint -W style "$page" || fail "mandoc finds faults in $page"
+    warnings=$(groff -ww -mdoc -K utf8 -z "$page" 2>&1)
+    [ -z "$warnings" ] || fail "groff: $warnings"
+    # Every setting of the README is described.
+    for setting in TAVOLIN_DISPLAY TAVOLIN_PRINTER TAVOLIN_SOUND TAVOLIN_GRAPHICS COMSPEC; do
+      grep -q "^\.It Ev $setting\$" "$page" || fail "$page does not describe $setting"
+    done
+  done
+  grep -q '^\.Sh BESCHREIBUNG' "$prefix/share/man/man1/tavolin.1" || fail "man1/tavolin.1 is not the German page"
+  grep -q '^\.Sh DESCRIPTION' "$prefix/share/man/en/man1/tavolin.1" || fail "en/man1/tavolin.1 is not the English page"
+  ;;
+command-line)
+  # Started from another folder with only the system's folders on PATH.
+  elsewhere=$(mktemp -d)
+  trap 'rm -rf "$elsewhere"' EXIT
+  cd "$elsewhere"
+  run() { env -i PATH=/usr/bin:/bin HOME="$elsewhere" "$prefix/bin/tavolin" "$@" </dev/null; }
+  out=$(run --version) || fail "--version: status $?"
+  echo "$out"
+  echo "$out" | grep -qx 'tavolin (Tavoline) [0-9][0-9.]*' || fail "--version printed: $out"
+  out=$(run --help) || fail "--help: status $?"
+  echo "$out" | head -1 | grep -qx 'Aufruf: tavolin \[--help\] \[--version\]' || fail "--help printed: $out"
+  status=0
+  err=$(run --verbose 2>&1 >/dev/null) || status=$?
+  echo "$err"
+  [ "$status" = 2 ] || fail "a wrong argument ended with status $status"
+  echo "$err" | head -1 | grep -qx 'tavolin: unbekanntes Argument "--verbose"' || fail "message: $err"
+  ;;
+package)
+  deb=$(the_package)
+  dpkg-deb --info "$deb"
+  dpkg-deb --field "$deb" Package | grep -qx tavoline || fail "package name"
+  dpkg-deb --field "$deb" Version | grep -qx "$("$prefix/bin/tavolin" --version | sed 's/.* //')" ||
+    fail "package version is not tavolin's"
+  # Every shared library an installed program links is a dependency.
+  dpkg-deb -x "$deb" "$work_dir/unpacked.$$"
+  trap 'rm -rf "$work_dir/unpacked.$$"' EXIT
+  depends=$(dpkg-deb --field "$deb" Depends)
+  for file in $(find "$work_dir/unpacked.$$" -type f -perm -u+x); do
+    for library in $(objdump -p "$file" 2>/dev/null | awk '$1 == "NEEDED" { print $2 }'); do
+      package=$(dpkg -S "/$library" 2>/dev/null | head -1 | sed 's/[:,].*//')
+      [ -n "$package" ] || fail "$file needs $library, which no installed package holds"
+      echo "$depends" | tr ',' '\n' | grep -q "^ *$package\b" ||
+        fail "$(basename "$file") needs $library ($package), missing in Depends: $depends"
+    done
+  done
+  # The package holds exactly what an install holds, under /usr.
+  expected_files | sed 's|^|usr/|' | sort >"$work_dir/expected-package"
+  dpkg-deb --contents "$deb" | awk '$1 !~ /^d/ { print $NF }' | sed 's|^\./||' | sort >"$work_dir/package-files"
+  same_lists "package files" "$work_dir/expected-package" "$work_dir/package-files"
+  echo "Depends: ${depends:-(none: every program is linked statically)}"
+  ;;
+dpkg)
+  # Installs the package into this very system, starts it, and removes it
+  # again: only where asked for (CI=true or TAVOLIN_TEST_DPKG=1) and as root.
+  if [ "$(id -u)" != 0 ] || { [ "${CI:-}" != true ] && [ "${TAVOLIN_TEST_DPKG:-}" != 1 ]; }; then
+    echo "Not installing into this system (needs root and CI=true or TAVOLIN_TEST_DPKG=1)."
+    exit 77
+  fi
+  deb=$(the_package)
+  if dpkg -s tavoline >/dev/null 2>&1; then fail "tavoline is installed already; not touching it"; fi
+  trap 'dpkg -P tavoline >/dev/null 2>&1 || true' EXIT
+  files=$(dpkg-deb --contents "$deb" | awk '$1 !~ /^d/ { print $NF }' | sed 's|^\.||')
+  for file in $files; do
+    if [ -e "$file" ]; then fail "$file exists before the install"; fi
+  done
+  apt-get install -y "$deb" || fail "the package does not install"
+  for file in $files; do [ -e "$file" ] || fail "$file missing after the install"; done
+  command -v tavolin | grep -qx /usr/bin/tavolin || fail "tavolin is not /usr/bin/tavolin"
+  (cd / && env -i PATH=/usr/bin:/bin tavolin --version) || fail "the installed tavolin does not start"
+  apt-get purge -y tavoline || dpkg -P tavoline
+  trap - EXIT
+  for file in $files; do [ ! -e "$file" ] || fail "$file left after removing the package"; done
+  [ ! -e /usr/libexec/tavoline ] || fail "/usr/libexec/tavoline left after removing the package"
+  echo "installed, started and removed without a trace"
+  ;;
+uninstall)
+  cmake --build "$build_dir" --target uninstall
+  left=$(cd "$stage_dir" && find . ! -type d)
+  [ -z "$left" ] || fail "left after make uninstall: $left"
+  [ ! -e "$prefix/libexec/tavoline" ] || fail "$prefix/libexec/tavoline left after make uninstall"
+  [ ! -e "$prefix/share/man/en" ] || fail "$prefix/share/man/en left after make uninstall"
+  echo "nothing left"
+  ;;
+*)
+  fail "unknown check $check"
+  ;;
+esac
