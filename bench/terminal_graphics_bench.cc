@@ -1,0 +1,319 @@
+// The terminal display's graphics: bytes and encoding time of a whole
+// mode 9 page (a filled circle and text), of one ticker step of the intro
+// (mode 7, a 320 x 8 band moved 8 pixels left) and of one relative circle
+// of lesson 6's loop (radius 350, each centre 2 right and 4 down of the
+// last), for sixel, kitty and the block form; libchafa's sixel and kitty
+// output of the same page beside them; and how many circles a second the
+// loop draws while a display thread keeps up at 60 frames a second.
+#include <benchmark/benchmark.h>
+#include <chafa.h>
+#include <time.h>
+
+#include <atomic>
+#include <cmath>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "frontend/terminal/block_picture.h"
+#include "frontend/terminal/frame_pacer.h"
+#include "frontend/terminal/graphics_page.h"
+#include "frontend/terminal/image_frames.h"
+
+namespace {
+
+using namespace tavolin;
+using frontend::GraphicsProtocol;
+
+constexpr frontend::CellSize kCell = {10, 20};
+
+frontend::PagePalette DefaultPalette() {
+  static constexpr int kDefault[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
+  frontend::PagePalette palette{};
+  for (int i = 0; i < 16; ++i) palette[i] = frontend::EgaColour(kDefault[i]);
+  return palette;
+}
+
+struct Page {
+  Page(int width, int height) : width(width), height(height), pixels(static_cast<std::size_t>(width) * height, 0) {}
+  frontend::PageView view() const { return {width, height, pixels.data(), width}; }
+  void Set(int x, int y, int attribute) {
+    if (x >= 0 && y >= 0 && x < width && y < height) pixels[y * width + x] = static_cast<std::uint8_t>(attribute);
+  }
+  // An ellipse outline with radii r and r * aspect; returns the changed
+  // rectangle clipped to the page.
+  frontend::PixelRect Circle(int cx, int cy, int radius, double aspect, int attribute) {
+    const int steps = 8 * radius + 8;
+    for (int step = 0; step < steps; ++step) {
+      const double angle = step * 6.283185307179586 / steps;
+      Set(cx + static_cast<int>(std::lround(radius * std::cos(angle))),
+          cy + static_cast<int>(std::lround(radius * aspect * std::sin(angle))), attribute);
+    }
+    const int vertical = static_cast<int>(std::lround(radius * aspect));
+    const int x0 = std::max(0, cx - radius), x1 = std::min(width, cx + radius + 1);
+    const int y0 = std::max(0, cy - vertical), y1 = std::min(height, cy + vertical + 1);
+    return {x0, y0, x1 - x0, y1 - y0};
+  }
+  void FillCircle(int cx, int cy, int radius, double aspect, int attribute) {
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        const double dx = x - cx, dy = (y - cy) / aspect;
+        if (dx * dx + dy * dy <= radius * radius) Set(x, y, attribute);
+      }
+    }
+  }
+  // Text-like pixels: cells of 8 x h with a glyph-ish pattern.
+  void Text(int text_row, int first_column, int count, int cell_height, int attribute) {
+    for (int c = 0; c < count; ++c) {
+      for (int r = 1; r < cell_height - 2; ++r) {
+        for (int x = 1; x < 7; ++x) {
+          if (((x * 7 + r * 3 + c) % 5) < 2) Set((first_column + c) * 8 + x, text_row * cell_height + r, attribute);
+        }
+      }
+    }
+  }
+  int width, height;
+  std::vector<std::uint8_t> pixels;
+};
+
+Page WholePage() {
+  Page page(640, 350);
+  page.FillCircle(320, 175, 150, 0.73, 14);
+  page.Circle(320, 175, 250, 0.73, 12);
+  page.Text(1, 2, 60, 14, 15);
+  page.Text(23, 2, 70, 14, 11);
+  return page;
+}
+
+Page IntroPage() {
+  Page page(320, 200);
+  page.FillCircle(160, 60, 50, 0.8333, 4);
+  page.Text(12, 0, 40, 8, 14);  // the ticker band: text row 13, pixel rows 96..103
+  return page;
+}
+
+double NowMs() {
+  struct timespec now {};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+// Bytes and time of a frame in one protocol, as the display would send it.
+void RunFrames(benchmark::State& state, GraphicsProtocol protocol, Page page, auto change) {
+  const frontend::PagePalette palette = DefaultPalette();
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    frontend::ImageFrameWriter writer(protocol, kCell);
+    writer.Resize(25, 80);
+    std::string out;
+    writer.Render(page.view(), palette, {}, frontend::FrameScope::Everything, out);
+    Page changed = page;
+    const frontend::PixelRect rect = change(changed);
+    out.clear();
+    state.ResumeTiming();
+    writer.Render(changed.view(), palette, rect, rect.empty() ? frontend::FrameScope::Everything
+                                                              : frontend::FrameScope::Changes, out);
+    bytes = out.size();
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+
+frontend::PixelRect NoChange(Page&) { return {}; }
+
+frontend::PixelRect TickerStep(Page& page) {
+  for (int y = 96; y < 104; ++y) {
+    std::uint8_t* row = &page.pixels[y * 320];
+    std::uint8_t first[8];
+    std::copy(row, row + 8, first);
+    std::copy(row + 8, row + 312, row);
+    std::copy(first, first + 8, row + 304);
+  }
+  return {0, 96, 312, 8};
+}
+
+// Lesson 6's loop after a few dozen steps: the centre has drifted to
+// (2 + 2n, 4 + 4n).
+frontend::PixelRect LessonCircle(Page& page) {
+  constexpr int kStep = 40;
+  return page.Circle(2 + 2 * kStep, 4 + 4 * kStep, 350, 0.73, 15);
+}
+
+void BM_WholePage(benchmark::State& state) {
+  RunFrames(state, static_cast<GraphicsProtocol>(state.range(0)), WholePage(), NoChange);
+}
+void BM_TickerStep(benchmark::State& state) {
+  RunFrames(state, static_cast<GraphicsProtocol>(state.range(0)), IntroPage(), TickerStep);
+}
+void BM_LessonCircle(benchmark::State& state) {
+  RunFrames(state, static_cast<GraphicsProtocol>(state.range(0)), WholePage(), LessonCircle);
+}
+// 0 kitty, 1 sixel
+BENCHMARK(BM_WholePage)->ArgName("sixel")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TickerStep)->ArgName("sixel")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LessonCircle)->ArgName("sixel")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// The block form: composing the picture and the renderer's frame of the
+// cells that changed (true colour).
+void RunBlocks(benchmark::State& state, Page page, frontend::PixelRect (*change)(Page&)) {
+  const frontend::PagePalette palette = DefaultPalette();
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    platform::FrameRenderer renderer({platform::ColourMode::TrueColour, platform::TerminalFamily::Xterm}, 25, 80);
+    std::string out;
+    renderer.Render(frontend::ComposeBlockPage(page.view(), palette, nullptr, 25), out);
+    Page changed = page;
+    const bool whole = change(changed).empty();
+    if (whole) renderer.Invalidate();
+    out.clear();
+    state.ResumeTiming();
+    renderer.Render(frontend::ComposeBlockPage(changed.view(), palette, nullptr, 25), out);
+    bytes = out.size();
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+void BM_BlocksWholePage(benchmark::State& state) { RunBlocks(state, WholePage(), NoChange); }
+void BM_BlocksTickerStep(benchmark::State& state) { RunBlocks(state, IntroPage(), TickerStep); }
+void BM_BlocksLessonCircle(benchmark::State& state) { RunBlocks(state, WholePage(), LessonCircle); }
+BENCHMARK(BM_BlocksWholePage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BlocksTickerStep)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BlocksLessonCircle)->Unit(benchmark::kMillisecond);
+
+// libchafa on the same whole page, scaled by us to the area's pixels first
+// (as its own scaler would blend colours), one thread.
+void BM_ChafaWholePage(benchmark::State& state) {
+  const bool sixel = state.range(0) == 1;
+  const Page page = WholePage();
+  const frontend::PagePalette palette = DefaultPalette();
+  const frontend::ImagePlacement placement(640, 350, kCell, 25, 80);
+  const frontend::IndexedImage image = frontend::ScaleCells(page.view(), placement, placement.whole_area());
+  std::vector<std::uint8_t> rgba;
+  for (std::uint8_t attribute : image.attributes) {
+    rgba.insert(rgba.end(), {palette[attribute].red, palette[attribute].green, palette[attribute].blue, 255});
+  }
+  chafa_set_n_threads(1);
+  ChafaCanvasConfig* config = chafa_canvas_config_new();
+  chafa_canvas_config_set_geometry(config, 80, 25);
+  chafa_canvas_config_set_cell_geometry(config, kCell.width_px, kCell.height_px);
+  chafa_canvas_config_set_pixel_mode(config, sixel ? CHAFA_PIXEL_MODE_SIXELS : CHAFA_PIXEL_MODE_KITTY);
+  chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
+  const char* environment[] = {sixel ? "TERM=mlterm" : "TERM=xterm-kitty", nullptr};
+  ChafaTermInfo* term_info = chafa_term_db_detect(chafa_term_db_get_default(), const_cast<gchar**>(environment));
+  std::size_t bytes = 0;
+  std::size_t wrong_colours = 0;
+  for (auto _ : state) {
+    ChafaCanvas* canvas = chafa_canvas_new(config);
+    chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), image.width, image.height,
+                                 image.width * 4);
+    GString* out = chafa_canvas_print(canvas, term_info);
+    bytes = out->len;
+    if (sixel) {
+      // Colour registers that are none of the page's 16 colours.
+      wrong_colours = 0;
+      const std::string text(out->str, out->len);
+      for (std::size_t at = text.find(";2;"); at != std::string::npos; at = text.find(";2;", at + 3)) {
+        int r = 0, g = 0, b = 0;
+        std::sscanf(text.c_str() + at + 3, "%d;%d;%d", &r, &g, &b);
+        bool known = false;
+        for (const auto& colour : palette) {
+          known = known || (std::abs(colour.red * 100 / 255 - r) <= 1 && std::abs(colour.green * 100 / 255 - g) <= 1 &&
+                            std::abs(colour.blue * 100 / 255 - b) <= 1);
+        }
+        if (!known) ++wrong_colours;
+      }
+    }
+    g_string_free(out, TRUE);
+    chafa_canvas_unref(canvas);
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+  if (sixel) state.counters["foreign_colours"] = static_cast<double>(wrong_colours);
+  chafa_term_info_unref(term_info);
+  chafa_canvas_config_unref(config);
+}
+BENCHMARK(BM_ChafaWholePage)->ArgName("sixel")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// Lesson 6's loop in one thread, a display in another taking the changes
+// at most 60 times a second and encoding them (sixel): circles drawn a
+// second, frames a second, and the display thread's CPU share.
+void BM_LessonLoopWithDisplay(benchmark::State& state) {
+  const bool fair = state.range(0) == 1;
+  for (auto _ : state) {
+    std::atomic<bool> display_waiting = false;
+    Page page = WholePage();
+    std::mutex lock;
+    frontend::PixelRect dirty{};
+    std::atomic<bool> done = false;
+    std::atomic<long> circles = 0;
+    int frames = 0;
+    double display_cpu_ms = 0;
+    std::thread display([&] {
+      frontend::ImageFrameWriter writer(GraphicsProtocol::Sixel, kCell);
+      writer.Resize(25, 80);
+      frontend::FramePacer pacer;
+      const frontend::PagePalette palette = DefaultPalette();
+      struct timespec cpu_start {};
+      clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu_start);
+      while (!done) {
+        const long now_ns = static_cast<long>(NowMs() * 1e6);
+        pacer.Changed();
+        if (!pacer.Due(now_ns)) {
+          std::this_thread::sleep_for(std::chrono::nanoseconds(*pacer.DueNs() - now_ns));
+          continue;
+        }
+        Page copy(640, 350);
+        frontend::PixelRect changed;
+        display_waiting = true;
+        {
+          std::lock_guard guard(lock);
+          display_waiting = false;
+          copy.pixels = page.pixels;
+          changed = dirty;
+          dirty = {};
+        }
+        std::string out;
+        writer.Render(copy.view(), palette, changed, frontend::FrameScope::Changes, out);
+        benchmark::DoNotOptimize(out.data());
+        pacer.Drew(static_cast<long>(NowMs() * 1e6));
+        ++frames;
+      }
+      struct timespec cpu_end {};
+      clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu_end);
+      display_cpu_ms = (cpu_end.tv_sec - cpu_start.tv_sec) * 1e3 + (cpu_end.tv_nsec - cpu_start.tv_nsec) / 1e6;
+    });
+    const double start = NowMs();
+    int cx = 2, cy = 4;
+    while (NowMs() - start < 1000) {
+      // A fair hand-over of the lock: with a plain mutex the drawing
+      // thread takes it back at once and the display gets 5 to 8 frames a
+      // second.
+      while (fair && display_waiting) std::this_thread::yield();
+      std::lock_guard guard(lock);
+      const frontend::PixelRect rect = page.Circle(cx, cy, 350, 0.73, static_cast<int>(circles % 15) + 1);
+      cx += 2;
+      cy += 4;
+      if (cy > 2000) cx = 2, cy = 4;
+      if (!rect.empty()) {
+        if (dirty.empty()) {
+          dirty = rect;
+        } else {
+          const int x0 = std::min(dirty.x, rect.x), y0 = std::min(dirty.y, rect.y);
+          const int x1 = std::max(dirty.x + dirty.width, rect.x + rect.width);
+          const int y1 = std::max(dirty.y + dirty.height, rect.y + rect.height);
+          dirty = {x0, y0, x1 - x0, y1 - y0};
+        }
+      }
+      ++circles;
+    }
+    done = true;
+    display.join();
+    const double seconds = (NowMs() - start) / 1e3;
+    state.counters["circles_per_s"] = static_cast<double>(circles) / seconds;
+    state.counters["frames_per_s"] = frames / seconds;
+    state.counters["display_cpu_percent"] = display_cpu_ms / (seconds * 10);
+  }
+}
+BENCHMARK(BM_LessonLoopWithDisplay)->ArgName("fair_lock")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
