@@ -141,6 +141,18 @@ TEST(GraphicsPage, PictureFillsTheScreenAreaInFourToThreeWithoutLosingPixels) {
       // Smaller than the page: the whole area.
       {640, 350, {6, 13}, 25, 80, 0, 0, {0, 0, 480, 325}},
   };
+  // Sixel keeps the last line free: 24 rows of 25, the same row as text
+  // from 26 rows on.
+  const struct {
+    int rows;
+    int area_row, area_rows;
+  } free_last_line[] = {{25, 0, 24}, {24, 0, 23}, {26, 0, 25}, {27, 1, 25}, {40, 7, 25}};
+  for (const auto& c : free_last_line) {
+    const ImagePlacement placement(640, 350, {10, 20}, c.rows, 80, LastLine::KeptFree);
+    EXPECT_EQ(placement.area_row(), c.area_row) << c.rows << " rows";
+    EXPECT_EQ(placement.area_rows(), c.area_rows) << c.rows << " rows";
+    EXPECT_LT(placement.area_row() + placement.area_rows(), c.rows) << c.rows << " rows";
+  }
   for (const auto& c : cases) {
     const ImagePlacement placement(c.page_width, c.page_height, c.cell, c.rows, c.columns);
     SCOPED_TRACE(::testing::Message() << c.page_width << "x" << c.page_height << " in cells of " << c.cell.width_px

@@ -165,7 +165,8 @@ inline std::map<std::string, std::string> ReadKittyKeys(std::string_view keys) {
 // What a terminal of `rows` x `columns` cells of `cell_width` x
 // `cell_height` pixels shows after the bytes given to Feed: the cursor
 // position (CUP), sixel images drawn into its pixels, kitty images kept by
-// id and placed at the cursor. Everything else is skipped. Counts what came.
+// id and placed at the cursor. Everything else is skipped. A sixel image
+// that reaches the last line is an error: the terminal would scroll.
 class ImageTerminal {
  public:
   ImageTerminal(int rows, int columns, int cell_width, int cell_height)
@@ -198,6 +199,9 @@ class ImageTerminal {
         const std::size_t end = bytes.find("\x1b\\", at);
         const std::size_t q = bytes.find('q', at);
         const DecodedImage image = DecodeSixel(bytes.substr(q + 1, end - q - 1));
+        if (row_ * cell_height_ + image.height > (rows_ - 1) * cell_height_) {
+          throw std::runtime_error("a sixel image on the last line scrolls the screen");
+        }
         sixel_images.push_back({row_, column_, image});
         for (int y = 0; y < image.height; ++y) {
           for (int x = 0; x < image.width; ++x) {

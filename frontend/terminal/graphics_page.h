@@ -65,15 +65,23 @@ struct CellRect {
   bool operator==(const CellRect&) const = default;
 };
 
+// Whether an image may reach the terminal's last line. A sixel image that
+// ends on the last line moves the cursor below it and so scrolls the whole
+// screen up (xterm, foot, mlterm: the VT340 behaviour), so sixel keeps it
+// free.
+enum class LastLine { Usable, KeptFree };
+
 // Where the picture of a page goes on a terminal.
 class ImagePlacement {
  public:
   // The page `page_width` x `page_height` on a terminal of `terminal_rows`
   // x `terminal_columns` cells of `cell` pixels.
-  ImagePlacement(int page_width, int page_height, CellSize cell, int terminal_rows, int terminal_columns);
+  ImagePlacement(int page_width, int page_height, CellSize cell, int terminal_rows, int terminal_columns,
+                 LastLine last_line = LastLine::Usable);
 
   // The area of the PC screen: 80 columns and 25 rows (fewer when the
-  // terminal has fewer), centred on the terminal as the text screen is.
+  // terminal has fewer), centred on the terminal as the text screen is, and
+  // above the last line when that is kept free.
   int area_row() const { return area_row_; }
   int area_column() const { return area_column_; }
   int area_rows() const { return area_rows_; }

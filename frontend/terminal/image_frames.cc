@@ -27,7 +27,8 @@ void ImageFrameWriter::Render(const PageView& page, const PagePalette& palette, 
   const bool same_geometry = placement_ && placement_->page_width() == page.width &&
                              placement_->page_height() == page.height;
   if (!same_geometry || !known_) {
-    placement_.emplace(page.width, page.height, cell_, rows_, columns_);
+    placement_.emplace(page.width, page.height, cell_, rows_, columns_,
+                       protocol_ == GraphicsProtocol::Sixel ? LastLine::KeptFree : LastLine::Usable);
     scope = FrameScope::Everything;
   }
   if (palette != palette_) scope = FrameScope::Everything;

@@ -7,6 +7,7 @@
 //   - sixel: one image of exactly those cells (a rectangle of whole cells,
 //     since an image starts at the cursor's cell), drawn over the old
 //     pixels; a sixel image is pixels, not an object, so nothing piles up.
+//     The terminal's last line stays free of images (see LastLine).
 //   - kitty: each cell row of the area is an image of its own (its id is
 //     the row's), the full width of the area; the changed rows are sent
 //     again and replace their old images. So the terminal holds at most 25
