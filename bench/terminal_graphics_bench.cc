@@ -161,7 +161,7 @@ void RunBlocks(benchmark::State& state, Page page, frontend::PixelRect (*change)
   std::size_t bytes = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    platform::FrameRenderer renderer({platform::ColourMode::TrueColour, platform::TerminalFamily::Xterm}, 25, 80);
+    frontend::FrameRenderer renderer({frontend::ColourMode::TrueColour, frontend::TerminalFamily::Xterm}, 25, 80);
     std::string out;
     renderer.Render(frontend::ComposeBlockPage(page.view(), palette, nullptr, 25), out);
     Page changed = page;

@@ -412,7 +412,7 @@ INSTANTIATE_TEST_SUITE_P(Protocols, ImageFrames, ::testing::Values(GraphicsProto
 
 // --- the block form --------------------------------------------------------
 
-std::u32string RowText(const platform::Picture& picture, int row, int from, int count, int step = 1) {
+std::u32string RowText(const frontend::Picture& picture, int row, int from, int count, int step = 1) {
   std::u32string text;
   for (int c = from; c < from + count * step; c += step) text += picture.at(row, c).glyph;
   return text;
@@ -428,7 +428,7 @@ TEST(BlockPage, CaptionsStayTextAndLinesNeverVanish) {
   for (int y = 0; y < 350; ++y) page.Set(8 * 70 + 3, y, 13);  // a vertical line one pixel thin
   const PagePalette palette = DefaultPalette();
   const CaptionReader captions(font.table());
-  const platform::Picture picture = ComposeBlockPage(page.view(), palette, &captions, 25);
+  const frontend::Picture picture = ComposeBlockPage(page.view(), palette, &captions, 25);
   ASSERT_EQ(picture.rows, 25);
   ASSERT_EQ(picture.columns, 80);
   EXPECT_EQ(RowText(picture, 1, 2, 17), U"Kreise und Linien");
@@ -439,16 +439,16 @@ TEST(BlockPage, CaptionsStayTextAndLinesNeverVanish) {
   std::set<char32_t> quadrants;
   for (int mask = 0; mask < 16; ++mask) quadrants.insert(QuadrantGlyph(mask));
   for (int row = 0; row < 25; ++row) {
-    const platform::TerminalCell& cell = picture.at(row, 70);
+    const frontend::TerminalCell& cell = picture.at(row, 70);
     EXPECT_TRUE(cell.foreground == palette[13] || cell.background == palette[13]) << "row " << row;
     EXPECT_TRUE(quadrants.count(cell.glyph)) << "row " << row;
   }
   // Only the page's colours.
-  for (const platform::TerminalCell& cell : picture.cells) {
+  for (const frontend::TerminalCell& cell : picture.cells) {
     EXPECT_NE(std::find(palette.begin(), palette.end(), cell.foreground), palette.end());
     EXPECT_NE(std::find(palette.begin(), palette.end(), cell.background), palette.end());
   }
-  const platform::Picture short_terminal = ComposeBlockPage(page.view(), palette, &captions, 24);
+  const frontend::Picture short_terminal = ComposeBlockPage(page.view(), palette, &captions, 24);
   EXPECT_EQ(short_terminal.rows, 24);
   EXPECT_EQ(RowText(short_terminal, 1, 2, 6), U"Kreise");
 }
@@ -467,7 +467,7 @@ TEST(BlockPage, ModeSevenCharactersTakeTwoCellsAndInverseTextReads) {
   }
   const PagePalette palette = DefaultPalette();
   const CaptionReader captions(font.table());
-  const platform::Picture picture = ComposeBlockPage(page.view(), palette, &captions, 25);
+  const frontend::Picture picture = ComposeBlockPage(page.view(), palette, &captions, 25);
   EXPECT_EQ(RowText(picture, 3, 8, 8, 2), U"TAVOLINE");
   EXPECT_EQ(RowText(picture, 3, 9, 8, 2), U"        ");
   EXPECT_EQ(RowText(picture, 20, 20, 4, 2), U"GW-B");
@@ -479,10 +479,10 @@ TEST(BlockPage, CaptionsReadableInEveryColourMode) {
   const TestFont font(14);
   const Page page = LessonPage(font);
   const CaptionReader captions(font.table());
-  const platform::Picture picture = ComposeBlockPage(page.view(), DefaultPalette(), &captions, 25);
-  for (platform::ColourMode mode :
-       {platform::ColourMode::TrueColour, platform::ColourMode::Cube256, platform::ColourMode::Ansi16}) {
-    platform::FrameRenderer renderer({mode, platform::TerminalFamily::Xterm}, 25, 80);
+  const frontend::Picture picture = ComposeBlockPage(page.view(), DefaultPalette(), &captions, 25);
+  for (frontend::ColourMode mode :
+       {frontend::ColourMode::TrueColour, frontend::ColourMode::Cube256, frontend::ColourMode::Ansi16}) {
+    frontend::FrameRenderer renderer({mode, frontend::TerminalFamily::Xterm}, 25, 80);
     std::string out;
     renderer.Render(picture, out);
     testing::VirtualTerminal terminal(25, 80);

@@ -23,7 +23,7 @@ struct Region {
 };
 
 // The cell at terminal (row, column) as quadrants.
-platform::TerminalCell BlockCell(const PageView& page, const PagePalette& palette, Region cell) {
+TerminalCell BlockCell(const PageView& page, const PagePalette& palette, Region cell) {
   std::array<int, 16> counts{};
   for (int y = cell.y0; y < cell.y1; ++y) {
     for (int x = cell.x0; x < cell.x1; ++x) ++counts[page.at(x, y)];
@@ -137,9 +137,9 @@ std::optional<CaptionCell> CaptionReader::Read(const PageView& page, int text_ro
   return std::nullopt;
 }
 
-platform::Picture ComposeBlockPage(const PageView& page, const PagePalette& palette, const CaptionReader* captions,
+Picture ComposeBlockPage(const PageView& page, const PagePalette& palette, const CaptionReader* captions,
                                    int available_rows) {
-  platform::Picture picture;
+  Picture picture;
   picture.rows = std::clamp(available_rows, 1, kRows);
   picture.columns = kColumns;
   picture.cells.resize(static_cast<std::size_t>(picture.rows) * picture.columns);
@@ -163,7 +163,7 @@ platform::Picture ComposeBlockPage(const PageView& page, const PagePalette& pale
       const auto caption = captions->Read(page, text_row, text_column);
       if (!caption) continue;
       const int column = text_column * cells_per_character;
-      picture.at(row, column) = {platform::GlyphOf(caption->code), palette[caption->foreground],
+      picture.at(row, column) = {GlyphOf(caption->code), palette[caption->foreground],
                                  palette[caption->background]};
       for (int extra = 1; extra < cells_per_character; ++extra) {
         picture.at(row, column + extra) = {U' ', palette[caption->background], palette[caption->background]};

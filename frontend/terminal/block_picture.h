@@ -21,7 +21,7 @@
 #include <unordered_map>
 
 #include "frontend/terminal/graphics_page.h"
-#include "platform/terminal_frame.h"
+#include "frontend/terminal_frame.h"
 
 namespace tavolin::frontend {
 
@@ -69,7 +69,7 @@ char32_t QuadrantGlyph(int mask);
 // The page as a picture of 80 columns and 25 rows (24 when `available_rows`
 // is 24: the bottom text row is left out). `captions` may be null: then
 // every cell is blocks.
-platform::Picture ComposeBlockPage(const PageView& page, const PagePalette& palette, const CaptionReader* captions,
+Picture ComposeBlockPage(const PageView& page, const PagePalette& palette, const CaptionReader* captions,
                                    int available_rows);
 
 }  // namespace tavolin::frontend

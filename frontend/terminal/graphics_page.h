@@ -23,11 +23,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/terminal_frame.h"
+#include "frontend/terminal_frame.h"
 
 namespace tavolin::frontend {
-
-using platform::Rgb;
 
 // The 16 colours of a page: the RGB of each attribute's palette entry.
 using PagePalette = std::array<Rgb, 16>;
