@@ -272,12 +272,13 @@ LessonBuilder& LessonBuilder::TestPages(std::vector<Page> pages) {
 LessonBuilder& LessonBuilder::ClosingBox(ClosingBoxVariant variant, NextLesson next) {
   script_.closing_box = variant;
   script_.next_lesson = next;
+  script_.hand_over_to.clear();
   return *this;
 }
 
 LessonBuilder& LessonBuilder::HandOverTo(std::string_view program) {
   script_.closing_box.reset();
-  script_.hand_over_to = program;
+  script_.hand_over_to = std::string(program);
   return *this;
 }
 

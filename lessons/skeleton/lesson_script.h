@@ -181,7 +181,7 @@ struct LessonScript {
   // the exam) and ends with it, or, with neither, simply ends.
   std::optional<ClosingBoxVariant> closing_box;
   NextLesson next_lesson{0};
-  std::string_view hand_over_to;
+  std::string hand_over_to;
 
   // The whole lesson; returns only for a script with neither a closing
   // box nor a program to hand over to.
