@@ -42,6 +42,10 @@ std::string ScreenRowEditor::Read() {
     text.SetCursorVisibility(CursorVisibility::Hidden);
     const Edit edit = Take(word, text);
     text.MoveCursor(row_, column_);
+    if (edit == Edit::Abandoned) {
+      text.SetCursorMark(found_visibility, found_shape);
+      throw InputInterrupted{InputInterrupted::Cause::Escape};
+    }
     if (edit == Edit::Done) {
       text.SetCursorMark(found_visibility, found_shape);
       return Answer(text);
@@ -58,6 +62,10 @@ ScreenRowEditor::Edit ScreenRowEditor::Take(std::uint16_t word, TextMemory& text
       Backspace(text);
       return Edit::Continue;
     case machine::control::kLineFeed:  // Ctrl+Enter: ignored
+      return Edit::Continue;
+    case machine::control::kEsc:
+      if (console_.interrupt_keys() == InterruptKeys::Interpreter) return Escape(text);
+      TypeCharacter(code, text);
       return Edit::Continue;
     case 0:
       break;
@@ -107,6 +115,14 @@ void ScreenRowEditor::End(const TextMemory& text) {
 }
 
 void ScreenRowEditor::ToggleInsert() { insert_mode_ = !insert_mode_; }
+
+ScreenRowEditor::Edit ScreenRowEditor::Escape(TextMemory& text) {
+  const bool empty = LastUsedColumn(text) < start_column_;
+  column_ = start_column_;
+  if (empty) return Edit::Abandoned;
+  for (int c = start_column_; c <= columns_; ++c) text.Put(row_, c, {kBlank, console_.attribute()});
+  return Edit::Continue;
+}
 
 int ScreenRowEditor::LastUsedColumn(const TextMemory& text) const {
   int last = columns_;

@@ -9,7 +9,9 @@
 // cursor mark showing it as the lower half of the cell. On Enter the answer
 // is what stands on the row from the start column to its last non-blank
 // character, whoever put it there, up to a Ctrl+Z and at most 255
-// characters. One method per key.
+// characters. One method per key. Under InterruptKeys::Interpreter Esc
+// erases what was typed, and on an empty line gives the line up
+// (InputInterrupted), as in GW-BASIC's direct mode.
 #pragma once
 
 #include <cstdint>
@@ -27,7 +29,7 @@ class ScreenRowEditor {
   std::string Read();
 
  private:
-  enum class Edit { Continue, Done };
+  enum class Edit { Continue, Done, Abandoned };
   Edit Take(std::uint16_t word, machine::TextMemory& text);
   void TypeCharacter(std::uint8_t code, machine::TextMemory& text);
   void Backspace(machine::TextMemory& text);
@@ -37,6 +39,7 @@ class ScreenRowEditor {
   void Home();
   void End(const machine::TextMemory& text);
   void ToggleInsert();
+  Edit Escape(machine::TextMemory& text);
   // The last non-blank column from the start column on (one left of the
   // start column when there is none).
   int LastUsedColumn(const machine::TextMemory& text) const;

@@ -215,15 +215,24 @@ bool TextConsole::TakeKey(Machine::Lock& m, std::uint16_t& word, KeyWait wait) {
   const bool found = keyboard.BreakPending() || !keyboard.Empty();
   machine::ProgramChain(m).NoteKeyboardLook(
       program_place_, wait, found ? machine::KeyboardFinding::KeyOrBreak : machine::KeyboardFinding::Nothing);
-  if (keyboard.TakeBreak()) throw ProgramEnd{};
+  if (keyboard.TakeBreak()) Interrupt();
   const auto taken = keyboard.Pop();
   if (!taken) return false;
   word = *taken;
   // GW-BASIC stops a program on Ctrl+C whenever it looks at the keyboard.
-  if (style_ == LineEditStyle::ScreenRow && machine::CodeOf(word) == machine::control::kCtrlC) {
-    throw ProgramEnd{};
-  }
+  if (style_ == LineEditStyle::ScreenRow && machine::CodeOf(word) == machine::control::kCtrlC) Interrupt();
   return true;
+}
+
+void TextConsole::Interrupt() const {
+  if (interrupt_keys_ == InterruptKeys::Interpreter) throw InputInterrupted{InputInterrupted::Cause::Break};
+  throw ProgramEnd{};
+}
+
+bool TextConsole::TakeBreak() {
+  if (platform::ParentHasEnded()) throw ProgramEnd{};
+  Machine::Lock m(machine_);
+  return machine::KeyboardBuffer(m).TakeBreak();
 }
 
 std::uint16_t TextConsole::WaitForKey() {

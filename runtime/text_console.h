@@ -47,6 +47,20 @@ enum class QuestionMark { None, Add };
 // caught where the program was started.
 struct ProgramEnd {};
 
+// What Break (and Esc, Ctrl+C in the screen-row editor) do while a line is
+// typed: in every course program Break ends the program and Esc is typed as
+// a glyph; in a BASIC interpreter's direct mode (the practice of lesson 1)
+// they interrupt the line instead, and the interpreter goes on.
+enum class InterruptKeys { Course, Interpreter };
+
+// Thrown under InterruptKeys::Interpreter in place of ProgramEnd: Break or
+// Ctrl+C while waiting for a key, or Esc on a screen row with nothing typed
+// (Esc on a row with text erases it, as GW-BASIC's editor does).
+struct InputInterrupted {
+  enum class Cause { Break, Escape };
+  Cause cause;
+};
+
 class TextConsole {
  public:
   // The console of the program registered at `program_place` of the
@@ -93,6 +107,14 @@ class TextConsole {
   // Waits for the next key word. Ends the program on Break, and on Ctrl+C
   // in a program of LineEditStyle::ScreenRow.
   std::uint16_t WaitForKey();
+  // See InterruptKeys; InterruptKeys::Course at the start.
+  void SetInterruptKeys(InterruptKeys keys) { interrupt_keys_ = keys; }
+  InterruptKeys interrupt_keys() const { return interrupt_keys_; }
+  // Takes a pending Break request, if any, without waiting for a key: a
+  // program that carries out statements of its own asks between two of
+  // them, as the BASIC interpreter did. Ends the program when its parent
+  // has gone, so that an endless loop never outlives the course.
+  bool TakeBreak();
 
  private:
   friend class ScreenRowEditor;
@@ -105,6 +127,9 @@ class TextConsole {
   // Takes a key, if any; ends the program on Break. `wait` says whether
   // finding none means the program now waits for a key.
   bool TakeKey(machine::Machine::Lock& m, std::uint16_t& word, machine::KeyWait wait);
+  // Break or Ctrl+C: ends the program, or interrupts the line (see
+  // InterruptKeys).
+  [[noreturn]] void Interrupt() const;
   // Inkey's poll as the machine paces it: false when it found no key.
   bool PollKey(std::uint16_t& word);
   bool PollKeyStepped(std::uint16_t& word);
@@ -124,6 +149,7 @@ class TextConsole {
   // next call may sleep until a key arrives (for at most a moment).
   bool inkey_idle_ = false;
   std::uint32_t inkey_idle_generation_ = 0;
+  InterruptKeys interrupt_keys_ = InterruptKeys::Course;
 };
 
 // PRINT "text" without a trailing semicolon: the text, then a line end.

@@ -75,6 +75,10 @@ std::string Utf8Of(const machine::Cell* cells, int count) {
 
 bool InnermostWaits(machine::Machine::Lock& m) { return machine::InnermostWaitsForKey(m); }
 bool NeverTrue(machine::Machine::Lock&) { return false; }
+bool KeysTaken(machine::Machine::Lock& m) {
+  const machine::KeyboardBuffer keyboard(m);
+  return keyboard.Empty() && !keyboard.BreakPending();
+}
 
 std::string StripTrailingBlanks(std::string text) {
   while (!text.empty() && text.back() == ' ') text.pop_back();
@@ -247,6 +251,8 @@ bool CourseRun::PassIntro() {
   Press(Key::Esc);
   return WaitForInput();
 }
+
+bool CourseRun::WaitForKeysTaken() { return WaitUntil(KeysTaken); }
 
 bool CourseRun::WaitForEnd() { return WaitUntil(NeverTrue) && Ended(); }
 

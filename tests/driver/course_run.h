@@ -80,6 +80,10 @@ class CourseRun {
   // Until the innermost program waits for a key and has taken every key, or
   // the run has ended. False when the time limit passed first.
   bool WaitForInput();
+  // Until the program has taken every typed key and every Break, whatever it
+  // does then (a BASIC program it carries out may run on without reading
+  // the keyboard). False on the time limit.
+  bool WaitForKeysTaken();
   // Until the program started has ended. False on the time limit.
   bool WaitForEnd();
   // The main program's start: waits until the intro polls for its key,
