@@ -289,11 +289,10 @@ TEST(PracticeBreak, StopsAnEndlessLoopAndContGoesOn) {
 // the screen; false after `limit_ms` without it.
 template <typename Shown>
 bool WaitForScreen(CourseRun& run, Shown shown, int limit_ms = 20000) {
-  auto& generation = run.machine().segment().screen_generation;
   for (int waited_ms = 0; waited_ms < limit_ms; waited_ms += 10) {
-    const std::uint32_t seen = generation.load();
+    const std::uint32_t seen = run.machine().Generation(machine::WakeWord::Video);
     if (shown()) return true;
-    platform::Machine::WaitForChange(generation, seen, 10);
+    run.machine().WaitForChange(machine::WakeWord::Video, seen, 10);
   }
   return shown();
 }

@@ -5,13 +5,13 @@
 #include <utility>
 #include <variant>
 
-#include "platform/cp437.h"
+#include "machine/cp437.h"
 #include "runtime/text.h"
 
 namespace tavolin::practice {
 namespace {
 
-using namespace platform::literals;
+using machine::literals::operator""_cp;
 
 // The largest single-precision number of the interpreter (1.701412E+38):
 // what an overflow or a division by zero goes on with.
