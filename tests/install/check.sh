@@ -1,10 +1,12 @@
 #!/bin/sh
 # Checks of an installed course, on what stage.sh left in WORK_DIR:
-#   check.sh files|desktop|manual|command-line|package|dpkg|uninstall WORK_DIR
+#   check.sh files|desktop|manual|command-line|package|dpkg|uninstall WORK_DIR [INSTALL_TESTS]
 # Each prints what it compares and fails (status 1) on the first difference.
+# INSTALL_TESTS is tavolin_install_tests, which dpkg runs on the package.
 set -eu
 check=$1
 work_dir=$2
+install_tests=${3:-}
 build_dir=$work_dir/build
 stage_dir=$work_dir/stage
 prefix=$stage_dir/usr/local
@@ -160,6 +162,7 @@ dpkg)
   for file in $files; do [ -e "$file" ] || fail "$file missing after the install"; done
   command -v tavolin | grep -qx /usr/bin/tavolin || fail "tavolin is not /usr/bin/tavolin"
   (cd / && env -i PATH=/usr/bin:/bin tavolin --version) || fail "the installed tavolin does not start"
+  TAVOLIN_INSTALLED_PREFIX=/usr "$install_tests" || fail "the installed course does not work"
   apt-get purge -y tavoline || dpkg -P tavoline
   trap - EXIT
   for file in $files; do [ ! -e "$file" ] || fail "$file left after removing the package"; done

@@ -1,9 +1,11 @@
 // The installed course at the keyboard: the tavolin that stage.sh installed
-// under PREFIX/bin, started from another folder with only the system's
-// folders on PATH, reaches the main menu and starts a lesson, which it can
-// only have found in PREFIX/libexec/tavoline.
+// under PREFIX/bin (or, with TAVOLIN_INSTALLED_PREFIX=/usr, the one the
+// Debian package installed), started from another folder with only the
+// system's folders on PATH, reaches the main menu and starts a lesson, which
+// it can only have found in PREFIX/libexec/tavoline.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -17,6 +19,11 @@ using testing::CourseRun;
 using testing::RunOptions;
 using namespace testing::screen;
 
+std::string InstalledPrefix() {
+  const char* chosen = std::getenv("TAVOLIN_INSTALLED_PREFIX");
+  return chosen != nullptr ? chosen : TAVOLIN_STAGED_PREFIX;
+}
+
 class InstalledCourse : public ::testing::Test {
  protected:
   InstalledCourse() {
@@ -27,7 +34,7 @@ class InstalledCourse : public ::testing::Test {
 
   RunOptions Options() const {
     RunOptions options;
-    options.program_folder = std::string(TAVOLIN_INSTALLED_PREFIX) + "/bin";
+    options.program_folder = InstalledPrefix() + "/bin";
     options.working_directory = elsewhere_;
     options.environment = {{"PATH", "/usr/bin:/bin"}, {"HOME", elsewhere_}};
     return options;
@@ -45,8 +52,8 @@ class InstalledCourse : public ::testing::Test {
 };
 
 TEST_F(InstalledCourse, ReachesTheMainMenuAndStartsALessonFromItsProgramFolder) {
-  ASSERT_TRUE(std::filesystem::exists(std::string(TAVOLIN_INSTALLED_PREFIX) + "/libexec/tavoline/lektion2"));
-  ASSERT_FALSE(std::filesystem::exists(std::string(TAVOLIN_INSTALLED_PREFIX) + "/bin/lektion2"));
+  ASSERT_TRUE(std::filesystem::exists(InstalledPrefix() + "/libexec/tavoline/lektion2"));
+  ASSERT_FALSE(std::filesystem::exists(InstalledPrefix() + "/bin/lektion2"));
   CourseRun run("tavolin", Options());
   PastTheIntro(run);
   ExpectMainMenu(run);
