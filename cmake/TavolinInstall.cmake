@@ -34,6 +34,11 @@ target_compile_definitions(tavolin_platform PRIVATE
 
 get_property(course_programs GLOBAL PROPERTY TAVOLIN_PROGRAMS)
 get_property(display_programs GLOBAL PROPERTY TAVOLIN_DISPLAY_PROGRAMS)
+# The display front end's program is installed by its name, registered or not.
+if(TARGET tavolin-display)
+  list(APPEND display_programs tavolin-display)
+endif()
+list(REMOVE_DUPLICATES display_programs)
 foreach(program ${course_programs} ${display_programs})
   get_target_property(not_installed ${program} TAVOLIN_NOT_INSTALLED)
   if(not_installed)

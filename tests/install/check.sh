@@ -132,7 +132,7 @@ package)
   depends=$(dpkg-deb --field "$deb" Depends)
   for file in $(find "$work_dir/unpacked.$$" -type f -perm -u+x); do
     for library in $(objdump -p "$file" 2>/dev/null | awk '$1 == "NEEDED" { print $2 }'); do
-      package=$(dpkg -S "/$library" 2>/dev/null | head -1 | sed 's/[:,].*//')
+      package=$(dpkg -S "*/$library" 2>/dev/null | head -1 | sed 's/[:,].*//')
       [ -n "$package" ] || fail "$file needs $library, which no installed package holds"
       echo "$depends" | tr ',' '\n' | grep -q "^ *$package\b" ||
         fail "$(basename "$file") needs $library ($package), missing in Depends: $depends"
