@@ -406,10 +406,8 @@ Page Quiz() {
 }
 
 }  // namespace
-}  // namespace tavolin::lessons
 
-int main() {
-  using namespace tavolin::lessons;
+LessonBuilder Lesson() {
   return LessonBuilder(2, kTitleRow)
       .Pages({
           ProgramLines(), PrintStatement(), AdditionAndCls(), ColorStatement(), ColourTable(), GotoAndGosub(),
@@ -418,6 +416,7 @@ int main() {
       .TestPrompt(14)
       .EmptyRowsAfterTestTitle(2)
       .TestPages({Exercises(), Quiz()})
-      .ClosingBox(ClosingBoxVariant::A, NextLesson{3})
-      .Run();
+      .ClosingBox(ClosingBoxVariant::A, NextLesson{3});
 }
+
+}  // namespace tavolin::lessons

@@ -251,15 +251,14 @@ Page Solution() {
 }
 
 }  // namespace
-}  // namespace tavolin::lessons
 
-int main() {
-  using namespace tavolin::lessons;
+LessonBuilder Lesson() {
   return LessonBuilder(3, kTitleRow)
       .Pages({KindsOfData(), StringVariables(), IntegerVariables(), SingleAndDoublePrecision(),
               SystemVariablesAndSwap()})
       .TestPrompt(16)
       .TestPages({ExerciseAndQuiz(), Solution()})
-      .ClosingBox(ClosingBoxVariant::A, NextLesson{4})
-      .Run();
+      .ClosingBox(ClosingBoxVariant::A, NextLesson{4});
 }
+
+}  // namespace tavolin::lessons

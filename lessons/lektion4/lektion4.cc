@@ -365,16 +365,15 @@ Page Exercises() {
 }
 
 }  // namespace
-}  // namespace tavolin::lessons
 
-int main() {
-  using namespace tavolin::lessons;
+LessonBuilder Lesson() {
   return LessonBuilder(4, kTitleRow)
       .Pages({Arithmetic(), VariablesPowersBrackets(), LeftAndRight(), InitialsExample(), MidAndLen(),
               ChrFunction(), CodeToCharacterAndAsc(), KeyCodeAndOutlook()})
       // The one test prompt with a trailing blank.
       .TestPrompt(12, Cat(kTestPrompt, " "))
       .TestPages({Exercises()})
-      .ClosingBox(ClosingBoxVariant::A, NextLesson{5})
-      .Run();
+      .ClosingBox(ClosingBoxVariant::A, NextLesson{5});
 }
+
+}  // namespace tavolin::lessons

@@ -326,15 +326,14 @@ Page SecondTestPage() {
 }
 
 }  // namespace
-}  // namespace tavolin::lessons
 
-int main() {
-  using namespace tavolin::lessons;
+LessonBuilder Lesson() {
   return LessonBuilder(5, kTitleRow)
       .EmptyRowsAfterTitle(1)
       .Pages({Screen1(), Screen2(), Screen3(), Screen4(), Screen5(), Screen6(), Screen7()})
       .TestPrompt(0)
       .TestPages({FirstTestPage(), SecondTestPage()})
-      .ClosingBox(ClosingBoxVariant::A, NextLesson{6})
-      .Run();
+      .ClosingBox(ClosingBoxVariant::A, NextLesson{6});
 }
+
+}  // namespace tavolin::lessons

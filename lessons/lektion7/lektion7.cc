@@ -182,16 +182,15 @@ Page TestPage() {
 }
 
 }  // namespace
-}  // namespace tavolin::lessons
 
-int main() {
-  using namespace tavolin::lessons;
+LessonBuilder Lesson() {
   return LessonBuilder(7, kTitleRow)
       .EmptyRowsAfterTitle(1)
       .Pages({Screen1(), Screen2(), Screen3(), Screen4()})
       .TestPrompt(15, kTestPromptLowerCase)
       .TestTitle(" *                                     Test                                  *")
       .TestPages({TestPage()})
-      .ClosingBox(ClosingBoxVariant::C, NextLesson{8})
-      .Run();
+      .ClosingBox(ClosingBoxVariant::C, NextLesson{8});
 }
+
+}  // namespace tavolin::lessons

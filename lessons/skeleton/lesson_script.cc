@@ -282,8 +282,13 @@ LessonBuilder& LessonBuilder::HandOverTo(std::string_view program) {
   return *this;
 }
 
-int LessonBuilder::Run(LineEditStyle style) const {
-  return RunCourseProgram(programs::Lesson(script_.number), style,
+LessonBuilder& LessonBuilder::LineEditor(LineEditStyle style) {
+  style_ = style;
+  return *this;
+}
+
+int LessonBuilder::Run() const {
+  return RunCourseProgram(programs::Lesson(script_.number), style_,
                           [this](Course& course) { script_.Run(course); });
 }
 

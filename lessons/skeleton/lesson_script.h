@@ -203,19 +203,21 @@ struct LessonScript {
   static void Play(Course& course, const Page& page);
 };
 
-// Builds a lesson's script and runs it as the program lektionN:
+// Builds a lesson's script and runs it as the program lektionN. A lesson
+// program defines Lesson() below; the skeleton's main (lesson_main.cc) runs
+// it:
 //
-//   int main() {
+//   LessonBuilder Lesson() {
 //     return LessonBuilder(2, kTitleRow)
 //         .Pages({ProgramLines(), PrintStatement()})
 //         .TestPrompt(14)
 //         .TestPages({Exercises(), Quiz()})
-//         .ClosingBox(ClosingBoxVariant::A, NextLesson{3})
-//         .Run();
+//         .ClosingBox(ClosingBoxVariant::A, NextLesson{3});
 //   }
 //
 // Unless set, a lesson has two empty rows after its title box, the "Test"
-// box of kTestTitleRow with one empty row after it, and no test prompt.
+// box of kTestTitleRow with one empty row after it, no test prompt, and the
+// buffer line editor (lessons 2 to 7).
 class LessonBuilder {
  public:
   LessonBuilder(int number, std::string_view title_row);
@@ -231,14 +233,20 @@ class LessonBuilder {
   LessonBuilder& ClosingBox(ClosingBoxVariant variant, NextLesson next);
   // No closing box: after the test the lesson runs `program` and ends with it.
   LessonBuilder& HandOverTo(std::string_view program);
+  // The line editor of the lesson's inputs.
+  LessonBuilder& LineEditor(LineEditStyle style);
 
   const LessonScript& script() const { return script_; }
-  // The lesson as the course program lektionN, with the lesson's line
-  // editor (lessons 2 to 7 edit in a buffer).
-  int Run(LineEditStyle style = LineEditStyle::Buffer) const;
+  // The lesson as the course program lektionN.
+  int Run() const;
 
  private:
   LessonScript script_;
+  LineEditStyle style_ = LineEditStyle::Buffer;
 };
+
+// The lesson of this program, defined by each lesson program and run by the
+// skeleton's main.
+LessonBuilder Lesson();
 
 }  // namespace tavolin::lessons
