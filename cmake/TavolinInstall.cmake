@@ -32,6 +32,37 @@ file(RELATIVE_PATH program_folder_from_bin /prefix/${CMAKE_INSTALL_BINDIR}
 target_compile_definitions(tavolin_platform PRIVATE
                            TAVOLIN_PROGRAM_FOLDER_FROM_BIN="${program_folder_from_bin}")
 
+set(icon_dir ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
+set(icon_sizes 16 24 32 48 64 128 256)
+set(install_folders ${CMAKE_INSTALL_BINDIR} ${TAVOLIN_INSTALL_PROGRAM_DIR} ${CMAKE_INSTALL_MANDIR}/man1
+    ${CMAKE_INSTALL_MANDIR}/en/man1 ${CMAKE_INSTALL_DATADIR}/applications ${CMAKE_INSTALL_DATADIR}/metainfo
+    ${icon_dir}/scalable/apps)
+foreach(size ${icon_sizes})
+  list(APPEND install_folders ${icon_dir}/${size}x${size}/apps)
+endforeach()
+
+# Before anything is installed: the folders (and folders above them) that do
+# not exist yet, so that make uninstall can remove them again when it leaves
+# them empty. Not for CPack's staging folder, which it throws away itself.
+set(TAVOLIN_INSTALLED_FILES ${CMAKE_BINARY_DIR}/tavolin-installed-files.txt)
+set(TAVOLIN_CREATED_FOLDERS ${CMAKE_BINARY_DIR}/tavolin-created-folders.txt)
+install(CODE "
+  set(TAVOLIN_INSTALLED_FILES \"${TAVOLIN_INSTALLED_FILES}\")
+  set(TAVOLIN_CREATED_FOLDERS \"${TAVOLIN_CREATED_FOLDERS}\")
+  set(tavolin_install_folders \"${install_folders}\")")
+install(CODE [[
+  set(tavolin_created_folders "")
+  if(NOT "$ENV{DESTDIR}" MATCHES "/_CPack_Packages/")
+    foreach(folder IN LISTS tavolin_install_folders)
+      set(path "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/${folder}")
+      while(NOT EXISTS "${path}" AND NOT path STREQUAL "/")
+        list(APPEND tavolin_created_folders "${path}")
+        get_filename_component(path "${path}" DIRECTORY)
+      endwhile()
+    endforeach()
+  endif()
+]])
+
 get_property(course_programs GLOBAL PROPERTY TAVOLIN_PROGRAMS)
 get_property(display_programs GLOBAL PROPERTY TAVOLIN_DISPLAY_PROGRAMS)
 # The display front end's program is installed by its name, registered or not.
@@ -70,22 +101,20 @@ install(FILES ${data_dir}/man/tavolin.de.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/m
 install(FILES ${data_dir}/man/tavolin.en.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/en/man1 RENAME tavolin.1)
 install(FILES ${generated_dir}/${TAVOLIN_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${generated_dir}/${TAVOLIN_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-set(icon_dir ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
 install(FILES ${data_dir}/icons/tavolin.svg DESTINATION ${icon_dir}/scalable/apps
         RENAME ${TAVOLIN_ICON_NAME}.svg)
-foreach(size 16 24 32 48 64 128 256)
+foreach(size ${icon_sizes})
   install(FILES ${data_dir}/icons/tavolin-${size}.png DESTINATION ${icon_dir}/${size}x${size}/apps
           RENAME ${TAVOLIN_ICON_NAME}.png)
 endforeach()
 
-# make uninstall: removes what the last install wrote and the course's own
-# folders once they are empty. The list is the course's own copy of the
-# install manifest: install_manifest.txt is written anew by every install,
-# that of `make package` into CPack's staging folder included, which would
-# make a later `make uninstall` remove the files of an installed package.
-set(TAVOLIN_INSTALLED_FILES ${CMAKE_BINARY_DIR}/tavolin-installed-files.txt)
-# Written with DESTDIR, as the files lie.
-install(CODE "set(TAVOLIN_INSTALLED_FILES \"${TAVOLIN_INSTALLED_FILES}\")")
+# make uninstall: removes what the last install wrote, then the folders it
+# created once they are empty. The list of files is the course's own copy of
+# the install manifest: install_manifest.txt is written anew by every
+# install, that of `make package` into CPack's staging folder included, which
+# would make a later `make uninstall` remove the files of an installed
+# package. Both lists are written with DESTDIR, as the files lie; the
+# folders are added to those of an earlier install over this one.
 install(CODE [[
   if(NOT "$ENV{DESTDIR}" MATCHES "/_CPack_Packages/")
     set(installed_files "")
@@ -93,10 +122,17 @@ install(CODE [[
       string(APPEND installed_files "$ENV{DESTDIR}${file}\n")
     endforeach()
     file(WRITE "${TAVOLIN_INSTALLED_FILES}" "${installed_files}")
+    if(EXISTS "${TAVOLIN_CREATED_FOLDERS}")
+      file(STRINGS "${TAVOLIN_CREATED_FOLDERS}" earlier_folders)
+      list(APPEND tavolin_created_folders ${earlier_folders})
+    endif()
+    list(REMOVE_DUPLICATES tavolin_created_folders)
+    list(JOIN tavolin_created_folders "\n" created_folders)
+    file(WRITE "${TAVOLIN_CREATED_FOLDERS}" "${created_folders}\n")
   endif()
 ]])
 add_custom_target(uninstall
-  COMMAND ${CMAKE_COMMAND} -DMANIFEST=${TAVOLIN_INSTALLED_FILES}
-          "-DOWN_FOLDERS=${TAVOLIN_INSTALL_PROGRAM_DIR}\;${CMAKE_INSTALL_MANDIR}/en/man1\;${CMAKE_INSTALL_MANDIR}/en"
+  COMMAND ${CMAKE_COMMAND} -DINSTALLED_FILES=${TAVOLIN_INSTALLED_FILES}
+          -DCREATED_FOLDERS=${TAVOLIN_CREATED_FOLDERS}
           -P ${CMAKE_CURRENT_LIST_DIR}/TavolinUninstall.cmake
   COMMENT "Removing the installed course")

@@ -170,11 +170,13 @@ dpkg)
   echo "installed, started and removed without a trace"
   ;;
 uninstall)
+  # The staging folder was empty before the install: nothing, no folder
+  # either, may be left in it.
   cmake --build "$build_dir" --target uninstall
-  left=$(cd "$stage_dir" && find . ! -type d)
-  [ -z "$left" ] || fail "left after make uninstall: $left"
-  [ ! -e "$prefix/libexec/tavoline" ] || fail "$prefix/libexec/tavoline left after make uninstall"
-  [ ! -e "$prefix/share/man/en" ] || fail "$prefix/share/man/en left after make uninstall"
+  if [ -d "$stage_dir" ]; then
+    left=$(cd "$stage_dir" && find . -mindepth 1)
+    [ -z "$left" ] || fail "left after make uninstall: $left"
+  fi
   echo "nothing left"
   ;;
 *)
