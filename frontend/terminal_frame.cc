@@ -56,8 +56,12 @@ char32_t GlyphOf(std::uint8_t code) { return IsBlankGlyph(code) ? U' ' : machine
 
 Picture ComposeTextPage(const machine::TextPage& screen, BlinkPhase phase, int available_rows) {
   Picture picture;
+  // 40 columns fill the same 80 cells: each character is two cells wide
+  // (the glyph, then its background), as the PC's wide characters fill the
+  // screen.
   const int columns = screen.columns == 40 ? 40 : machine::kTextColumns;
-  picture.columns = columns;
+  const int cells_per_character = machine::kTextColumns / columns;
+  picture.columns = machine::kTextColumns;
   picture.rows = available_rows >= machine::kTextRows ? machine::kTextRows : machine::kTextRows - 1;
   int first_row = 0;
   const bool cursor_shown = screen.cursor_visibility == CursorVisibility::Shown;
@@ -70,7 +74,7 @@ Picture ComposeTextPage(const machine::TextPage& screen, BlinkPhase phase, int a
     }
     if (row25_used) first_row = 1;
   }
-  picture.cells.resize(static_cast<std::size_t>(picture.rows * columns));
+  picture.cells.resize(static_cast<std::size_t>(picture.rows * picture.columns));
   for (int r = 0; r < picture.rows; ++r) {
     for (int c = 0; c < columns; ++c) {
       const machine::Cell cell = screen.cells[first_row + r][c];
@@ -81,14 +85,17 @@ Picture ComposeTextPage(const machine::TextPage& screen, BlinkPhase phase, int a
         picture.blinking = true;
         if (phase == BlinkPhase::Off) out = {U' ', out.background, out.background};
       }
-      picture.at(r, c) = out;
+      picture.at(r, c * cells_per_character) = out;
+      for (int extra = 1; extra < cells_per_character; ++extra) {
+        picture.at(r, c * cells_per_character + extra) = {U' ', out.background, out.background};
+      }
     }
   }
   const int cursor_row = screen.cursor_row - 1 - first_row;
   const int cursor_column = screen.cursor_column - 1;
   if (cursor_shown && cursor_row >= 0 && cursor_row < picture.rows && cursor_column >= 0 &&
       cursor_column < columns) {
-    picture.cursor = {CursorVisibility::Shown, cursor_row, cursor_column, screen.cursor_shape};
+    picture.cursor = {CursorVisibility::Shown, cursor_row, cursor_column * cells_per_character, screen.cursor_shape};
   }
   return picture;
 }

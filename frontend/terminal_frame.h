@@ -89,7 +89,8 @@ inline constexpr int kBlinkHalfPeriodMs = 267;
 // 24 show, the text window of the course; when a program has left something
 // on row 25 (a glyph, or the cursor mark) the view moves down one row so that
 // rows 2 to 25 show instead. Blinking cells show only their background in
-// the Off phase.
+// the Off phase. The picture is always 80 cells wide: in the 40-column mode
+// each character takes two cells, its glyph and then its background.
 Picture ComposeTextPage(const machine::TextPage& screen, BlinkPhase phase, int available_rows);
 
 // The picture shown when the terminal is too small for the screen: a short

@@ -208,6 +208,30 @@ TEST(TerminalFrame, TwentyFourRowsShowTheTextWindowUnlessRow25IsUsed) {
   EXPECT_EQ(ComposeTextPage(screen, BlinkPhase::On, 25).at(0, 0).glyph, U'e');
 }
 
+TEST(TerminalFrame, FortyColumnsFillTheScreenWithCharactersTwoCellsWide) {
+  machine::TextPage screen = BlankScreen(0x07);
+  screen.columns = 40;
+  Put(screen, 1, 1, "Width 40"_cp, 0x1E);
+  Put(screen, 25, 40, "!"_cp, 0x4F);
+  screen.cursor_visibility = CursorVisibility::Shown;
+  screen.cursor_row = 3;
+  screen.cursor_column = 40;
+  const Picture picture = ComposeTextPage(screen, BlinkPhase::On, 25);
+  ASSERT_EQ(picture.columns, 80);
+  std::u32string first_row;
+  for (int c = 0; c < 16; ++c) first_row += picture.at(0, c).glyph;
+  EXPECT_EQ(first_row, U"W i d t h   4 0 ");
+  EXPECT_EQ(picture.at(0, 1).background, kPcPalette[1]) << "the second cell keeps the character's background";
+  EXPECT_EQ(picture.at(24, 78).glyph, U'!');
+  EXPECT_EQ(picture.at(24, 79).background, kPcPalette[4]);
+  EXPECT_EQ(picture.cursor.row, 2);
+  EXPECT_EQ(picture.cursor.column, 78);
+  FrameRenderer renderer(kTrueColour, 25, 80);
+  VirtualTerminal term(25, 80);
+  term.Write(Frame(renderer, picture));
+  ExpectShows(term, picture, 0, 0);
+}
+
 TEST(TerminalFrame, LargerTerminalCentresTheScreenInBlack) {
   machine::TextPage screen = BlankScreen(0x70);
   Put(screen, 1, 1, "╔═"_cp, 0x71);
