@@ -14,6 +14,7 @@
 #include "frontend/terminal/frame_pacer.h"
 #include "frontend/terminal/graphics_page.h"
 #include "frontend/terminal/graphics_probe.h"
+#include "frontend/terminal/graphics_view.h"
 #include "frontend/terminal/image_frames.h"
 #include "frontend/terminal/kitty_encoder.h"
 #include "frontend/terminal/sixel_encoder.h"
@@ -491,6 +492,93 @@ TEST(BlockPage, CaptionsReadableInEveryColourMode) {
     for (int c = 2; c < 19; ++c) caption += terminal.Glyph(1, c);
     EXPECT_EQ(caption, U"Kreise und Linien") << "colour mode " << static_cast<int>(mode);
     EXPECT_EQ(terminal.Glyph(12, 40), U' ');  // inside the filled circle: one colour
+  }
+}
+
+// --- the graphics half of the display ---------------------------------------
+
+// The bytes without APC strings, which a kitty terminal takes as images and
+// libvterm 0.1 would print.
+std::string WithoutApc(std::string_view bytes) {
+  std::string rest;
+  for (std::size_t at = 0; at < bytes.size();) {
+    if (bytes.compare(at, 2, "\x1b_") == 0) {
+      at = bytes.find("\x1b\\", at) + 2;
+    } else {
+      rest += bytes[at++];
+    }
+  }
+  return rest;
+}
+
+TEST(GraphicsView, TextFormShowsCaptionsAndSendsOnlyChangedCells) {
+  const TestFont font8(8), font14(14);
+  Page page = LessonPage(font14);
+  const PagePalette palette = DefaultPalette();
+  GraphicsView view({GraphicsProtocol::Text, {}}, font8.table(), font14.table());
+  FrameRenderer renderer({ColourMode::Cube256, TerminalFamily::Xterm}, 30, 100);
+  testing::VirtualTerminal terminal(30, 100);
+  std::string out;
+  view.ShowPage(page.view(), palette, {0, 0, 640, 350}, renderer, out);
+  terminal.Write(out);
+  std::u32string caption;
+  for (int c = 0; c < 17; ++c) caption += terminal.Glyph(2 + 1, 10 + 2 + c);  // centred: 2 rows, 10 columns in
+  EXPECT_EQ(caption, U"Kreise und Linien");
+  // One printed character changes one cell.
+  page.Print(font14, 20, 40, "A", 14);
+  out.clear();
+  view.ShowPage(page.view(), palette, {320, 280, 8, 14}, renderer, out);
+  terminal.Write(out);
+  EXPECT_EQ(terminal.Glyph(2 + 20, 10 + 40), U'A');
+  EXPECT_LT(out.size(), 60u) << ::testing::PrintToString(out);
+  // Back to text: the renderer draws the whole text screen again.
+  out.clear();
+  view.Leave(renderer, out);
+  EXPECT_FALSE(view.showing());
+  Picture text;
+  text.rows = 25;
+  text.columns = 80;
+  text.cells.assign(25 * 80, {U' ', kPcPalette[7], kPcPalette[0]});
+  renderer.Render(text, out);
+  terminal.Write(out);
+  EXPECT_EQ(terminal.Glyph(3, 12), U' ');
+}
+
+TEST(GraphicsView, PixelPageBlanksTheTextFirstAndLeavingRemovesEveryImage) {
+  for (GraphicsProtocol protocol : {GraphicsProtocol::Sixel, GraphicsProtocol::Kitty}) {
+    SCOPED_TRACE(protocol == GraphicsProtocol::Sixel ? "sixel" : "kitty");
+    const TestFont font8(8), font14(14);
+    Page page = LessonPage(font14);
+    const PagePalette palette = DefaultPalette();
+    GraphicsView view({protocol, {9, 17}}, font8.table(), font14.table());
+    view.Resize(26, 80);
+    FrameRenderer renderer({ColourMode::TrueColour, TerminalFamily::Xterm}, 26, 80);
+    testing::VirtualTerminal text(26, 80);
+    text.Write("\x1b[5;5Hleft over text");
+    test::ImageTerminal images(26, 80, 9, 17);
+    std::string out;
+    view.ShowPage(page.view(), palette, {}, renderer, out);
+    text.Write(WithoutApc(out));
+    images.Feed(out);
+    EXPECT_EQ(text.Glyph(4, 4), U' ') << "the text under the picture is blanked";
+    EXPECT_EQ(images.sixel_images.size() + images.kitty_images.size(), protocol == GraphicsProtocol::Sixel ? 1u : 25u);
+    out.clear();
+    page.Set(0, 0, 15);
+    view.ShowPage(page.view(), palette, {0, 0, 1, 1}, renderer, out);
+    images.Feed(out);
+    EXPECT_EQ(out.find("\x1b[2J"), std::string::npos) << "a change does not blank the screen";
+    out.clear();
+    view.Leave(renderer, out);
+    images.Feed(out);
+    EXPECT_EQ(images.kitty_images.size(), 0u);
+    EXPECT_EQ(images.Screen()[5 * images.width_px() + 5], std::nullopt);
+    // After Ctrl+Z and back the page is sent whole again.
+    view.Invalidate();
+    out.clear();
+    view.ShowPage(page.view(), palette, {0, 0, 1, 1}, renderer, out);
+    test::ImageTerminal fresh(26, 80, 9, 17);
+    fresh.Feed(out);
+    EXPECT_NE(fresh.Screen()[(8 * 17 + 5) * fresh.width_px() + 320], std::nullopt);
   }
 }
 

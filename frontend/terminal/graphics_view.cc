@@ -1,0 +1,80 @@
+#include "frontend/terminal/graphics_view.h"
+
+#include "frontend/terminal/kitty_encoder.h"
+
+namespace tavolin::frontend {
+namespace {
+
+// A picture of the whole terminal in black with the cursor hidden.
+Picture BlackPicture(int rows, int columns) {
+  Picture picture;
+  picture.rows = rows;
+  picture.columns = columns;
+  picture.cells.assign(static_cast<std::size_t>(rows) * columns, {U' ', kPcPalette[0], kPcPalette[0]});
+  return picture;
+}
+
+constexpr std::string_view kBeginFrame = "\x1b[?2026h";
+constexpr std::string_view kEndFrame = "\x1b[?2026l";
+
+}  // namespace
+
+GraphicsView::GraphicsView(GraphicsChoice choice, GlyphTable font8, GlyphTable font14)
+    : choice_(choice), writer_(choice.protocol, choice.cell) {
+  if (font8.rows != nullptr) captions8_.emplace(font8);
+  if (font14.rows != nullptr) captions14_.emplace(font14);
+}
+
+void GraphicsView::Resize(int rows, int columns) {
+  rows_ = rows;
+  columns_ = columns;
+  writer_.Resize(rows, columns);
+  showing_ = false;
+}
+
+void GraphicsView::Invalidate() {
+  writer_.Invalidate();
+  showing_ = false;
+}
+
+void GraphicsView::ShowPage(const PageView& page, const PagePalette& palette, PixelRect changed,
+                            FrameRenderer& renderer, std::string& out) {
+  if (choice_.protocol == GraphicsProtocol::Text) {
+    const CaptionReader* captions = nullptr;
+    if (page.height % 14 == 0 && captions14_) captions = &*captions14_;
+    if (page.height % 8 == 0 && page.height % 14 != 0 && captions8_) captions = &*captions8_;
+    renderer.Render(ComposeBlockPage(page, palette, captions, renderer.rows()), out);
+    showing_ = true;
+    return;
+  }
+  FrameScope scope = FrameScope::Changes;
+  if (!showing_) {
+    // Old images off, the cells under the picture blank, then all of it.
+    writer_.Clear(out);
+    renderer.Invalidate();
+    renderer.Render(BlackPicture(rows_, columns_), out);
+    scope = FrameScope::Everything;
+  }
+  std::string images;
+  writer_.Render(page, palette, changed, scope, images);
+  if (!images.empty()) {
+    out += kBeginFrame;
+    out += images;
+    out += kEndFrame;
+  }
+  showing_ = true;
+}
+
+void GraphicsView::Leave(FrameRenderer& renderer, std::string& out) {
+  if (!showing_) return;
+  if (choice_.protocol != GraphicsProtocol::Text) writer_.Clear(out);
+  renderer.Invalidate();
+  showing_ = false;
+}
+
+void GraphicsView::GiveBack(std::string& out) {
+  if (showing_ && choice_.protocol == GraphicsProtocol::Kitty) AppendKittyDeleteAll(out);
+  Invalidate();
+}
+
+}  // namespace tavolin::frontend
