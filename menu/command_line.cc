@@ -6,6 +6,9 @@ namespace tavolin::menu {
 namespace {
 
 constexpr int kExitSuccess = 0;
+// The answer could not be written (a full disk, a closed pipe's reader gone
+// without SIGPIPE): a command that says nothing must not report success.
+constexpr int kExitWriteFailed = 1;
 // A wrong call: the status of a usage error, as GNU tools and getopt use.
 constexpr int kExitUsage = 2;
 
@@ -60,14 +63,20 @@ std::string RefusalText(std::string_view argument) {
          "Mehr mit \"tavolin --help\".\n";
 }
 
+// Writes `text` to standard output; the status says whether it got there.
+int Answer(const std::string& text) {
+  std::fputs(text.c_str(), stdout);
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return kExitSuccess;
+  std::fputs("tavolin: Schreibfehler auf der Standardausgabe\n", stderr);
+  return kExitWriteFailed;
+}
+
 int AnswerCommandLine(const CommandLine& command_line) {
   switch (command_line.action) {
     case CommandLineAction::ShowHelp:
-      std::fputs(UsageText().c_str(), stdout);
-      return kExitSuccess;
+      return Answer(UsageText());
     case CommandLineAction::ShowVersion:
-      std::fputs(VersionText().c_str(), stdout);
-      return kExitSuccess;
+      return Answer(VersionText());
     case CommandLineAction::Refuse:
     case CommandLineAction::StartCourse:
       break;

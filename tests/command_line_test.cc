@@ -40,11 +40,12 @@ std::string ReadWhole(const std::string& path) {
 }
 
 // Runs the build's tavolin with `arguments`, standard input from /dev/null,
-// and no TAVOLIN_ settings; kills it after ten seconds.
-CommandResult RunTavolin(const std::vector<std::string>& arguments) {
+// standard output into a file (or `output_path`), and no TAVOLIN_ settings;
+// kills it after ten seconds.
+CommandResult RunTavolin(const std::vector<std::string>& arguments, std::string output_path = {}) {
   char folder_pattern[] = "/tmp/tavolin-command-XXXXXX";
   const std::string folder = mkdtemp(folder_pattern);
-  const std::string out_path = folder + "/out";
+  const std::string out_path = output_path.empty() ? folder + "/out" : output_path;
   const std::string err_path = folder + "/err";
   const std::string program = testing::CourseRun::BuildProgramFolder() + "/tavolin";
 
@@ -83,7 +84,7 @@ CommandResult RunTavolin(const std::vector<std::string>& arguments) {
     }
     result.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   }
-  result.standard_output = ReadWhole(out_path);
+  if (output_path.empty()) result.standard_output = ReadWhole(out_path);
   result.standard_error = ReadWhole(err_path);
   std::filesystem::remove_all(folder);
   return result;
@@ -112,6 +113,16 @@ TEST(CommandLine, VersionPrintsTheOneVersionOfTheBuild) {
 TEST(CommandLine, TheFirstOptionDecides) {
   EXPECT_TRUE(RunTavolin({"--help", "--version"}).standard_output.starts_with(kUsageLine));
   EXPECT_EQ(RunTavolin({"--version", "--help"}).standard_output, "tavolin (Tavoline) " TAVOLIN_VERSION "\n");
+}
+
+// An answer that cannot be written is no success (`tavolin --help > /dev/full`).
+TEST(CommandLine, AnAnswerThatCannotBeWrittenEndsWithStatus1) {
+  for (const char* option : {"--help", "--version"}) {
+    SCOPED_TRACE(option);
+    const auto result = RunTavolin({option}, "/dev/full");
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_EQ(result.standard_error, "tavolin: Schreibfehler auf der Standardausgabe\n");
+  }
 }
 
 // Every argument that is not exactly one of the two options, wherever it
