@@ -7,7 +7,7 @@
 // *-VGA14 and *-VGA16 fonts in /usr/share/consolefonts), which are the IBM
 // VGA character sets: PSF files with a table of the Unicode characters each
 // glyph shows. Every code page 437 code is looked up by its Unicode character
-// (platform/cp437.h) in a list of fonts, first hit wins. Where no font of a
+// (machine/cp437.h) in a list of fonts, first hit wins. Where no font of a
 // size has a character of its own (a glyph it shares with another code page
 // 437 character is a look-alike and does not count):
 //   - ► and ◄ are taken from the fonts' ▶ and ◀, the same shapes;
@@ -28,7 +28,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/cp437.h"
+#include "machine/cp437.h"
 
 namespace {
 
@@ -108,7 +108,7 @@ bool ParsePsf2(const std::string& d, Font& font) {
         ++p;
         continue;
       }
-      const char32_t c = tavolin::platform::DecodeUtf8(d, p);
+      const char32_t c = tavolin::machine::DecodeUtf8(d, p);
       if (!in_sequence) font.by_character.emplace(c, g);
     }
     ++p;
@@ -163,7 +163,7 @@ Glyph FromDrawing(const std::array<std::string_view, 8>& rows) {
 std::optional<Glyph> OwnGlyph(const Font& font, char32_t c) {
   const auto it = font.by_character.find(c);
   if (it == font.by_character.end()) return std::nullopt;
-  for (const char32_t other : tavolin::platform::kCp437Glyphs) {
+  for (const char32_t other : tavolin::machine::kCp437Glyphs) {
     if (other == c || other == U' ') continue;
     const auto shared = font.by_character.find(other);
     if (shared != font.by_character.end() && shared->second == it->second) return std::nullopt;
@@ -184,11 +184,11 @@ std::optional<Glyph> Find(const std::vector<Font>& fonts, char32_t c) {
 }
 
 std::string CharacterComment(int code) {
-  const char32_t c = tavolin::platform::kCp437Glyphs[static_cast<std::size_t>(code)];
+  const char32_t c = tavolin::machine::kCp437Glyphs[static_cast<std::size_t>(code)];
   std::string out = std::to_string(code);
   if (c > U' ' && c != U'\\') {
     out += ' ';
-    tavolin::platform::AppendUtf8(out, c);
+    tavolin::machine::AppendUtf8(out, c);
   }
   return out;
 }
@@ -225,7 +225,7 @@ int main(int argc, char** argv) {
     out += "\nconst std::uint8_t kGlyphs8x" + std::to_string(height) + "[256][" + std::to_string(height) +
            "] = {\n";
     for (int code = 0; code < 256; ++code) {
-      const char32_t c = tavolin::platform::kCp437Glyphs[static_cast<std::size_t>(code)];
+      const char32_t c = tavolin::machine::kCp437Glyphs[static_cast<std::size_t>(code)];
       std::optional<Glyph> glyph = Find(fonts[height], c);
       if (!glyph && height == 14) {
         const auto tall = Find(fonts[16], c);

@@ -15,6 +15,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "machine/graphics_memory.h"
 #include "machine/keyboard_buffer.h"
 #include "machine/machine.h"
 #include "machine/program_chain.h"
@@ -24,7 +25,7 @@
 namespace tavolin::machine::detail {
 
 inline constexpr std::uint32_t kMagic = 0x54415631;  // "TAV1"
-inline constexpr std::uint32_t kLayoutVersion = 3;
+inline constexpr std::uint32_t kLayoutVersion = 4;
 
 struct KeyRing {
   std::uint16_t words[kKeyboardBufferSize];
@@ -56,6 +57,7 @@ struct SegmentLayout {
   // --- video ----------------------------------------------------------------
   VideoChanges video_changes;  // since the display last took them
   TextPage text;
+  GraphicsState graphics;
   // --- keyboard and programs --------------------------------------------------
   KeyRing keyboard;
   ChainState chain;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "machine/graphics_memory.h"
 #include "machine/segment_layout.h"
 
 namespace tavolin::machine {
@@ -18,11 +19,24 @@ void TextMemory::RowsChanged(int first_row, int last_row) {
   lock_.Wake(WakeWord::Video);
 }
 
+bool TextMemory::OnGraphicsPage() const { return GraphicsMemory(lock_).GraphicsMode(); }
+
+void TextMemory::DrawCells(int row, int first_column, int last_column) {
+  GraphicsMemory graphics(lock_);
+  if (!graphics.GraphicsMode()) return;
+  for (int column = first_column; column <= last_column; ++column) {
+    const Cell& cell = page_.cells[row - 1][column - 1];
+    graphics.DrawCharacter(row, column, cell.character, cell.attribute & 15);
+  }
+}
+
 void TextMemory::Put(int row, int column, Cell cell) {
   Cell& target = page_.cells[row - 1][column - 1];
-  if (target == cell) return;
+  // On a graphics page the cell's pixels may have been drawn over since.
+  if (target == cell && !OnGraphicsPage()) return;
   target = cell;
   RowsChanged(row, row);
+  DrawCells(row, column, column);
 }
 
 void TextMemory::ShiftRow(int row, int first_column, int shift, std::uint8_t attribute) {
@@ -41,6 +55,7 @@ void TextMemory::ShiftRow(int row, int first_column, int shift, std::uint8_t att
     }
   }
   RowsChanged(row, row);
+  DrawCells(row, first_column, last_column);
 }
 
 void TextMemory::ScrollUp(int last_row, std::uint8_t fill_attribute) {
@@ -50,6 +65,8 @@ void TextMemory::ScrollUp(int last_row, std::uint8_t fill_attribute) {
   }
   for (Cell& cell : cells[last_row - 1]) cell = {kBlank, fill_attribute};
   RowsChanged(1, last_row);
+  GraphicsMemory graphics(lock_);
+  if (graphics.GraphicsMode()) graphics.ScrollTextRows(last_row);
 }
 
 void TextMemory::Clear(int first_row, int last_row, std::uint8_t attribute) {
@@ -57,6 +74,8 @@ void TextMemory::Clear(int first_row, int last_row, std::uint8_t attribute) {
     for (Cell& cell : page_.cells[row - 1]) cell = {kBlank, attribute};
   }
   RowsChanged(first_row, last_row);
+  GraphicsMemory graphics(lock_);
+  if (graphics.GraphicsMode()) graphics.ClearTextRows(first_row, last_row);
 }
 
 void TextMemory::MoveCursor(int row, int column) {

@@ -11,7 +11,10 @@
 // What the text means (the text window of rows 1 to 24, the teletype's
 // control codes, line editing) is the console's business; this view only
 // holds cells, moves rows and places the cursor, as the BIOS video
-// functions do.
+// functions do. In a graphics mode it also does what the BIOS does there:
+// each cell written is drawn into the graphics page (its glyph in the
+// foreground of its attribute on attribute 0), rows scrolled or cleared move
+// or clear their pixels too.
 #pragma once
 
 #include <cstdint>
@@ -62,8 +65,10 @@ class TextMemory {
  public:
   explicit TextMemory(Machine::Lock& lock);
 
-  // 80, or 40 in the wide text mode.
+  // 80, or 40 in the wide text mode and in mode 7.
   int Columns() const { return page_.column_count(); }
+  // Whether a graphics mode shows the text in its page.
+  bool OnGraphicsPage() const;
   Cell At(int row, int column) const { return page_.at(row, column); }
   void Put(int row, int column, Cell cell);
   // Cells `first_column` to the last column of `row` take the characters of
@@ -90,6 +95,7 @@ class TextMemory {
 
  private:
   void RowsChanged(int first_row, int last_row);
+  void DrawCells(int row, int first_column, int last_column);
 
   Machine::Lock& lock_;
   TextPage& page_;

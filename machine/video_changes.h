@@ -5,13 +5,15 @@
 // display takes the record (and so empties it) when it copies the screen.
 // Text changes are kept per row, so a line typed at the bottom of a full
 // page is one row to compare, not 25; the cursor mark is a part of its own,
-// so a moving cursor re-sends no cells at all. The graphics memory adds its
-// dirty rectangles, the display mode and the palette to the same record.
+// so a moving cursor re-sends no cells at all. The graphics memory adds the
+// rectangle around the pixels it changed, the display mode and the palette
+// to the same record.
 //
 // There is one display per machine, so one taker; without a display (the
 // headless runs of the tests) the record only fills up, which costs nothing.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "machine/machine.h"
@@ -23,11 +25,15 @@ enum class VideoPart : std::uint32_t {
   TextCells = 1u << 0,  // rows of the text page (which ones: VideoChanges::text_rows)
   Cursor = 1u << 1,     // the cursor's place, visibility or shape
   Mode = 1u << 2,       // the display mode or the column count: everything anew
+  Pixels = 1u << 3,     // pixels of the graphics page (where: VideoChanges::ChangedPixels)
+  Palette = 1u << 4,    // the palette or the border colour
 };
 
 struct VideoChanges {
   std::uint32_t parts = 0;      // VideoPart bits
   std::uint32_t text_rows = 0;  // bit (row - 1) for each text row written
+  // The rectangle around every pixel changed (with VideoPart::Pixels).
+  std::int16_t pixels_x = 0, pixels_y = 0, pixels_width = 0, pixels_height = 0;
 
   bool Any() const { return parts != 0; }
   bool Has(VideoPart part) const { return (parts & static_cast<std::uint32_t>(part)) != 0; }
@@ -37,8 +43,29 @@ struct VideoChanges {
     Add(VideoPart::TextCells);
     for (int row = first_row; row <= last_row; ++row) text_rows |= 1u << (row - 1);
   }
+  // Adds the pixels from (x, y), `width` wide and `height` high.
+  void AddPixels(int x, int y, int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    if (Has(VideoPart::Pixels) && pixels_width > 0) {
+      const int right = std::max(pixels_x + pixels_width, x + width);
+      const int bottom = std::max(pixels_y + pixels_height, y + height);
+      x = std::min<int>(x, pixels_x);
+      y = std::min<int>(y, pixels_y);
+      width = right - x;
+      height = bottom - y;
+    }
+    Add(VideoPart::Pixels);
+    pixels_x = static_cast<std::int16_t>(x);
+    pixels_y = static_cast<std::int16_t>(y);
+    pixels_width = static_cast<std::int16_t>(width);
+    pixels_height = static_cast<std::int16_t>(height);
+  }
   void Merge(const VideoChanges& other) {
-    parts |= other.parts;
+    const std::uint32_t other_parts = other.parts;
+    if (other.Has(VideoPart::Pixels)) {
+      AddPixels(other.pixels_x, other.pixels_y, other.pixels_width, other.pixels_height);
+    }
+    parts |= other_parts;
     text_rows |= other.text_rows;
   }
   bool operator==(const VideoChanges&) const = default;
@@ -50,7 +77,9 @@ inline VideoChanges EverythingChanged() {
   VideoChanges all;
   all.Add(VideoPart::Mode);
   all.Add(VideoPart::Cursor);
+  all.Add(VideoPart::Palette);
   all.AddRows(1, 25);
+  all.AddPixels(0, 0, 640, 350);
   return all;
 }
 

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "machine/bell.h"
+#include "machine/graphics_memory.h"
 #include "machine/keyboard_buffer.h"
 #include "machine/pc_keyboard.h"
 #include "platform/process.h"
@@ -48,7 +49,12 @@ void TextConsole::Cls() {
 }
 
 void TextConsole::ClsLocked(TextMemory& text) {
-  text.Clear(1, kWindowBottom, attribute_);
+  // A graphics page is cleared whole, to attribute 0.
+  if (text.OnGraphicsPage()) {
+    text.Clear(1, machine::kTextRows, 0);
+  } else {
+    text.Clear(1, kWindowBottom, attribute_);
+  }
   text.MoveCursor(1, 1);
   pending_wrap_ = false;
 }
@@ -57,6 +63,11 @@ void TextConsole::Color(int foreground, int background) {
   LeavePolling();
   attribute_ = static_cast<std::uint8_t>((foreground & 15) | ((background & 7) << 4) |
                                          ((foreground & 16) ? 128 : 0));
+  // On a graphics page the background is the colour of attribute 0: the
+  // whole page takes it at once.
+  Machine::Lock m(machine_);
+  machine::GraphicsMemory page(m);
+  if (page.GraphicsMode()) page.SetPalette(0, background);
 }
 
 void TextConsole::Locate(int row, int column) {
@@ -118,7 +129,12 @@ void TextConsole::WriteText(Machine::Lock& m, std::string_view text) {
 void TextConsole::LineEndLocked(TextMemory& text) {
   const int row = text.Cursor().row;
   if (row >= kWindowBottom) {
-    text.ScrollUp(kWindowBottom, attribute_);
+    // A graphics page scrolls whole, all 25 rows, the new row in attribute 0.
+    if (text.OnGraphicsPage()) {
+      text.ScrollUp(machine::kTextRows, 0);
+    } else {
+      text.ScrollUp(kWindowBottom, attribute_);
+    }
     text.MoveCursor(kWindowBottom, 1);
   } else {
     text.MoveCursor(row + 1, 1);
