@@ -9,16 +9,17 @@
 // glyph shows. Every code page 437 code is looked up by its Unicode character
 // (machine/cp437.h) in a list of fonts, first hit wins. Where no font of a
 // size has a character of its own (a glyph it shares with another code page
-// 437 character is a look-alike and does not count):
+// 437 character is a look-alike, and an empty glyph is none; neither counts):
 //   - ► and ◄ are taken from the fonts' ▶ and ◀, the same shapes;
 //   - in 8 x 14, the 8 x 16 glyph is used when its two bottom rows are blank
 //     (the 350-line cell shows the 16-line shape without the rows below the
 //     descenders);
-//   - in 8 x 8, the few shapes below are drawn here, after the 8 x 16 ones.
+//   - in 8 x 8, the few shapes below are drawn here.
 // The output is committed beside this file, so a build does not depend on
 // the font package; a test checks that the generator still reproduces it.
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -128,21 +129,44 @@ std::optional<Font> LoadFont(const std::string& folder, const std::string& name)
   return font;
 }
 
-// The fonts searched for each cell height, in order. FullGreek has every
-// box-drawing character of its own; Uni2 adds the four letters it lacks
-// (å, ì, Å, ò).
-constexpr std::array<std::string_view, 2> kFontFamilies = {"FullGreek", "Uni2"};
+// The fonts searched for each cell height, in order. Uni2 has the shapes of
+// the IBM VGA; it shows the double-line box characters as single lines, and
+// those come from FullGreek.
+constexpr std::array<std::string_view, 2> kFontFamilies = {"Uni2", "FullGreek"};
+
+// Glyphs a font shows wrongly that no rule catches: FullGreek's 8 x 14 ⁿ is
+// a ©.
+struct Misdrawn {
+  std::string_view font;
+  int height;
+  char32_t character;
+};
+constexpr Misdrawn kMisdrawn[] = {{"FullGreek-VGA14", 14, U'ⁿ'}};
 
 // Characters whose glyph the fonts carry only under another character.
 const std::map<char32_t, char32_t> kSameShape = {{U'►', U'▶'}, {U'◄', U'◀'}};
 
-// 8 x 8 shapes no console font has, drawn after their 8 x 16 glyphs.
+// 8 x 8 shapes drawn here in the style of the 8 x 8 font: the five no
+// console font has, and the Greek letters of code page 437, which the 8 x 8
+// fonts show as other characters (α as ß, π as ≡, Ω as ┘, ...).
 const std::map<char32_t, std::array<std::string_view, 8>> kDrawn8x8 = {
     {U'₧', {"######..", ".##..##.", ".#####..", ".##...#.", ".##.####", ".##..##.", "####..##", "........"}},
     {U'⌐', {"........", "........", "........", "#######.", "##......", "##......", "........", "........"}},
     {U'∞', {"........", "........", ".###.##.", "##.##.##", "##.##.##", ".##.###.", "........", "........"}},
     {U'∩', {"........", ".#####..", "##...##.", "##...##.", "##...##.", "##...##.", "##...##.", "........"}},
     {U'≡', {"........", "#######.", "........", "#######.", "........", "#######.", "........", "........"}},
+    {U'α', {"........", "........", ".###.##.", "##.###..", "##..#...", "##.###..", ".###.##.", "........"}},
+    {U'Γ', {"........", "######..", "##..##..", "##......", "##......", "##......", "##......", "........"}},
+    {U'π', {"........", "#######.", ".##.##..", ".##.##..", ".##.##..", ".##.##..", ".##.##..", "........"}},
+    {U'Σ', {"######..", "##..##..", ".##.....", "..##....", ".##.....", "##..##..", "######..", "........"}},
+    {U'σ', {"........", "........", ".######.", "##.##...", "##.##...", "##.##...", ".###....", "........"}},
+    {U'τ', {"........", ".###.##.", "##.###..", "...##...", "...##...", "...##...", "...##...", "........"}},
+    {U'Φ', {"######..", "..##....", ".####...", "##..##..", "##..##..", ".####...", "..##....", "######.."}},
+    {U'Θ', {"..###...", ".##.##..", "##...##.", "#######.", "##...##.", ".##.##..", "..###...", "........"}},
+    {U'Ω', {"..###...", ".##.##..", "##...##.", "##...##.", ".##.##..", ".##.##..", "###.###.", "........"}},
+    {U'δ', {"...###..", "..##....", "...##...", ".#####..", "##..##..", "##..##..", ".####...", "........"}},
+    {U'φ', {".....##.", "....##..", ".######.", "##.##.##", "##.##.##", ".######.", ".##.....", "##......"}},
+    {U'ε', {"..###...", ".##.....", "##......", "#####...", "##......", ".##.....", "..###...", "........"}},
 };
 
 Glyph FromDrawing(const std::array<std::string_view, 8>& rows) {
@@ -160,9 +184,18 @@ Glyph FromDrawing(const std::array<std::string_view, 8>& rows) {
 // The glyph of `c` in `font`, unless the font shows another code page 437
 // character with the same glyph: such fonts map characters they lack onto a
 // look-alike (═ onto ─, ▶ onto →), which would lose a distinction the PC makes.
+// An empty glyph for a character that is no blank (Uni2's 8 x 14 ¶) does
+// not count either.
 std::optional<Glyph> OwnGlyph(const Font& font, char32_t c) {
   const auto it = font.by_character.find(c);
   if (it == font.by_character.end()) return std::nullopt;
+  for (const auto& wrong : kMisdrawn) {
+    if (font.name == wrong.font && font.height == wrong.height && c == wrong.character) return std::nullopt;
+  }
+  const Glyph& glyph = font.glyphs[it->second];
+  if (c != U' ' && std::all_of(glyph.begin(), glyph.end(), [](std::uint8_t row) { return row == 0; })) {
+    return std::nullopt;
+  }
   for (const char32_t other : tavolin::machine::kCp437Glyphs) {
     if (other == c || other == U' ') continue;
     const auto shared = font.by_character.find(other);
@@ -218,7 +251,7 @@ int main(int argc, char** argv) {
 
   std::string out =
       "// Generated by machine/make_glyph_tables.cc from Debian's console fonts\n"
-      "// (the FullGreek and Uni2 VGA fonts of console-setup); do not edit.\n"
+      "// (the Uni2 and FullGreek VGA fonts of console-setup); do not edit.\n"
       "#include \"machine/glyphs.h\"\n\nnamespace tavolin::machine {\n";
   int drawn = 0;
   for (const int height : {8, 14, 16}) {
@@ -226,17 +259,17 @@ int main(int argc, char** argv) {
            "] = {\n";
     for (int code = 0; code < 256; ++code) {
       const char32_t c = tavolin::machine::kCp437Glyphs[static_cast<std::size_t>(code)];
-      std::optional<Glyph> glyph = Find(fonts[height], c);
+      std::optional<Glyph> glyph;
+      const auto drawing = kDrawn8x8.find(c);
+      if (height == 8 && drawing != kDrawn8x8.end()) {
+        glyph = FromDrawing(drawing->second);
+        ++drawn;
+      } else {
+        glyph = Find(fonts[height], c);
+      }
       if (!glyph && height == 14) {
         const auto tall = Find(fonts[16], c);
         if (tall && (*tall)[14] == 0 && (*tall)[15] == 0) glyph = Glyph(tall->begin(), tall->begin() + 14);
-      }
-      if (!glyph && height == 8) {
-        const auto drawing = kDrawn8x8.find(c);
-        if (drawing != kDrawn8x8.end()) {
-          glyph = FromDrawing(drawing->second);
-          ++drawn;
-        }
       }
       if (!glyph) {
         std::fprintf(stderr, "%s: no 8x%d glyph for code %d\n", argv[0], height, code);
