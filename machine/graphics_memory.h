@@ -56,6 +56,14 @@ const ModeInfo* FindMode(int mode);
 inline constexpr std::uint8_t kDefaultPalette[16] = {0,  1,  2,  3,  4,  5,  20, 7,
                                                      56, 57, 58, 59, 60, 61, 62, 63};
 
+// The colour (0xRRGGBB) an EGA monitor shows for the EGA colour value 0..63.
+constexpr std::uint32_t EgaRgb(std::uint8_t colour) {
+  const auto level = [colour](int two_thirds_bit, int third_bit) {
+    return static_cast<std::uint32_t>(((colour >> two_thirds_bit) & 1) * 0xAA + ((colour >> third_bit) & 1) * 0x55);
+  };
+  return level(2, 5) << 16 | level(1, 4) << 8 | level(0, 3);
+}
+
 inline constexpr int kPageWidth = 640;   // the page memory: the largest mode's page
 inline constexpr int kPageHeight = 350;
 

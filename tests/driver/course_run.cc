@@ -15,9 +15,11 @@
 #include <stdexcept>
 
 #include "machine/cp437.h"
+#include "machine/graphics_memory.h"
 #include "machine/keyboard_buffer.h"
 #include "machine/pc_keyboard.h"
 #include "machine/program_chain.h"
+#include "machine/text_memory.h"
 
 extern char** environ;
 
@@ -102,6 +104,43 @@ bool KeyByName(std::string_view name, Key& key) {
     }
   }
   return false;
+}
+
+int CourseRun::DisplayMode() {
+  machine::Machine::Lock m(*machine_);
+  return machine::GraphicsMemory(m).mode().mode;
+}
+
+int CourseRun::Columns() {
+  machine::Machine::Lock m(*machine_);
+  return machine::TextMemory(m).Columns();
+}
+
+std::uint8_t CourseRun::Pixel(int x, int y) {
+  machine::Machine::Lock m(*machine_);
+  return machine::GraphicsMemory(m).Pixel(x, y);
+}
+
+std::vector<std::pair<int, int>> CourseRun::PixelsWith(std::uint8_t attribute) {
+  machine::Machine::Lock m(*machine_);
+  machine::GraphicsMemory memory(m);
+  std::vector<std::pair<int, int>> out;
+  for (int y = 0; y < memory.mode().height_px; ++y) {
+    for (int x = 0; x < memory.mode().width_px; ++x) {
+      if (memory.Pixel(x, y) == attribute) out.emplace_back(x, y);
+    }
+  }
+  return out;
+}
+
+std::uint8_t CourseRun::PaletteEntry(int attribute) {
+  machine::Machine::Lock m(*machine_);
+  return machine::GraphicsMemory(m).Palette(attribute);
+}
+
+std::uint8_t CourseRun::Border() {
+  machine::Machine::Lock m(*machine_);
+  return machine::GraphicsMemory(m).Border();
 }
 
 std::string CourseRun::BuildProgramFolder() { return TAVOLIN_TEST_PROGRAM_FOLDER; }

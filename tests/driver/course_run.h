@@ -111,6 +111,18 @@ class CourseRun {
   std::string Screen();
   // The screen with each cell's attribute, for printing a differing screen.
   std::string ScreenWithAttributes();
+  // --- graphics page ------------------------------------------------------------
+  // The display mode (0, 7 or 9) and the text columns (80 or 40).
+  int DisplayMode();
+  int Columns();
+  // The attribute of pixel (x, y) of the graphics page.
+  std::uint8_t Pixel(int x, int y);
+  // The pixels of the page with `attribute`, and where they lie.
+  std::vector<std::pair<int, int>> PixelsWith(std::uint8_t attribute);
+  // The EGA colour of palette entry `attribute`, and of the border.
+  std::uint8_t PaletteEntry(int attribute);
+  std::uint8_t Border();
+
   // Names of the running programs, outermost first.
   std::vector<std::string> Chain();
 
