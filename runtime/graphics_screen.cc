@@ -24,7 +24,9 @@ constexpr std::int64_t kPointLimit = std::int64_t{1} << 62;
 std::int64_t HeldSum(std::int64_t origin, std::int64_t offset) {
   const std::int64_t o = std::clamp(origin, -kPointLimit, kPointLimit);
   const std::int64_t d = std::clamp(offset, -kPointLimit, kPointLimit);
-  return std::clamp(o + d, -kPointLimit, kPointLimit);
+  if (d > 0 && o > kPointLimit - d) return kPointLimit;
+  if (d < 0 && o < -kPointLimit - d) return -kPointLimit;
+  return o + d;
 }
 
 std::uint8_t AttributeOf(int attribute) { return static_cast<std::uint8_t>(attribute & 15); }

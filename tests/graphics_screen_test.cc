@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
 #include <string>
 
@@ -263,6 +264,14 @@ TEST_F(GraphicsTest, RelativeCirclesDriftWithoutLimit) {
   TakeChanges();
   for (int i = 0; i < 1000; ++i) screen_.Circle(Step(2, 4), 350, 1);
   EXPECT_EQ(screen_.last_point(), (PagePoint{(std::int64_t{1} << 40) + 2000, (std::int64_t{3} << 40) + 4000}));
+  EXPECT_FALSE(TakeChanges().Has(VideoPart::Pixels));
+  // Steps as large as a point can be: the point is held at the edge of the
+  // range, it never wraps round.
+  const std::int64_t huge = std::numeric_limits<std::int64_t>::max();
+  screen_.Circle({huge, -huge}, 350, 1);
+  screen_.Circle(Step(huge, -huge), 350, 1);
+  EXPECT_GT(screen_.last_point().x, std::int64_t{1} << 61);
+  EXPECT_LT(screen_.last_point().y, -(std::int64_t{1} << 61));
   EXPECT_FALSE(TakeChanges().Has(VideoPart::Pixels));
 }
 

@@ -135,7 +135,7 @@ TEST(RasterLine, TheVisiblePartIsWhatAnUnlimitedPageShows) {
     raster::Line(big_surface, {e[0].x + 1000, e[0].y + 1000}, {e[1].x + 1000, e[1].y + 1000}, 3);
     Page page(40, 30);
     auto surface = page.Surface();
-    raster::Line(surface, {e[0].x - 0, e[0].y - 0}, {e[1].x, e[1].y}, 3);
+    raster::Line(surface, e[0], e[1], 3);
     // Compare the page with the same window of the big page shifted by 1000.
     Page small(40, 30);
     for (int y = 0; y < 30; ++y) {
