@@ -6,16 +6,6 @@
 #include <string_view>
 
 namespace tavolin::frontend {
-namespace {
-
-// The machine itself is the screen; keys come from whoever holds the machine
-// (the test driver).
-class HeadlessDisplay final : public Display {
- public:
-  void Shutdown() override {}
-};
-
-}  // namespace
 
 DisplayKind ChosenDisplayKind() {
   const char* setting = std::getenv("TAVOLIN_DISPLAY");
@@ -28,11 +18,10 @@ DisplayKind ChosenDisplayKind() {
                                                        : DisplayKind::Headless;
 }
 
-std::unique_ptr<Display> OpenDisplay(machine::Machine& machine, DisplayKind kind) {
-  if (kind == DisplayKind::Terminal) {
-    if (auto display = OpenTerminalDisplay(machine)) return display;
-  }
-  return std::make_unique<HeadlessDisplay>();
+OpenedDisplay OpenDisplay(machine::Machine& machine, DisplayKind kind, const std::string& folder) {
+  OpenedDisplay opened;
+  if (kind == DisplayKind::Terminal) opened.link = StartTerminalDisplay(machine, folder, opened.problem);
+  return opened;
 }
 
 }  // namespace tavolin::frontend

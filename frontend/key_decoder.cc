@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <optional>
+#include <utility>
 
 #include "machine/cp437.h"
 #include "machine/pc_keyboard.h"
@@ -120,6 +121,56 @@ std::size_t Utf8Length(unsigned char lead) {
   return 0;
 }
 
+// A complete CSI or SS3 sequence, split into its parts.
+struct ControlSequence {
+  char introducer;   // '[' (CSI) or 'O' (SS3)
+  unsigned char final_byte;
+  bool plain;        // no intermediate bytes and parameters that are plain numbers
+  int numbers[2];
+  int count;         // how many numbers
+};
+
+// The key of a plain sequence; nothing for a sequence that is no key of ours
+// (then it is a reply of the terminal, or garbage).
+std::optional<KeyEvent> KeyOfSequence(const ControlSequence& sequence) {
+  std::string base = {'\x1b', sequence.introducer};
+  int modifier = 1;
+  const int count = sequence.count;
+  const int first = sequence.numbers[0];
+  if (sequence.final_byte == '~') {
+    // CSI number ~, or CSI number ; modifier ~.
+    if (count == 0) return std::nullopt;
+    base += std::to_string(first);
+    if (count == 2) modifier = sequence.numbers[1];
+  } else if (sequence.introducer == '[') {
+    // CSI 1 ; modifier letter. Anything else with a letter (a cursor
+    // position report "row;column R") is not a key.
+    if (count == 2) {
+      if (first != 1) return std::nullopt;
+      modifier = sequence.numbers[1];
+    } else if (count == 1 && first > 1) {
+      return std::nullopt;
+    }
+  } else if (count == 0) {
+    for (const KeypadKey& keypad : kKeypadKeys) {
+      if (keypad.final_byte == static_cast<char>(sequence.final_byte)) {
+        return KeyOf(KeyWord(keypad.scan, keypad.character));
+      }
+    }
+  } else if (count == 1) {
+    modifier = first;  // SS3 modifier letter, as older xterms send
+  } else {
+    return std::nullopt;
+  }
+  base += static_cast<char>(sequence.final_byte);
+  if (const auto key = FindSequence(base)) return KeyOf(ModifiedWord(*key, modifier));
+  return std::nullopt;
+}
+
+bool IsControlStringIntroducer(unsigned char byte) {
+  return byte == ']' || byte == 'P' || byte == '_' || byte == '^' || byte == 'X';
+}
+
 }  // namespace
 
 void KeyDecoder::Feed(std::string_view bytes, std::vector<KeyEvent>& out) {
@@ -128,17 +179,8 @@ void KeyDecoder::Feed(std::string_view bytes, std::vector<KeyEvent>& out) {
   data.append(bytes);
   std::size_t pos = 0;
   if (discarding_string_) {
-    const std::size_t end = data.find_first_of("\x07\x1b");
-    if (end == std::string::npos) return;
-    if (data[end] == '\x07') {
-      pos = end + 1;
-    } else if (end + 1 == data.size()) {
-      pending_.assign(1, '\x1b');  // perhaps the start of ST
-      return;
-    } else {
-      pos = data[end + 1] == '\\' ? end + 2 : end;
-    }
-    discarding_string_ = false;
+    SkipFedString(data, pos);
+    if (discarding_string_) return;
   }
   while (pos < data.size()) {
     const Take take = in_paste_ ? DecodePasted(data, pos, out) : DecodeOne(data, pos, out);
@@ -146,13 +188,33 @@ void KeyDecoder::Feed(std::string_view bytes, std::vector<KeyEvent>& out) {
       if (data.size() - pos > kLongestSequence) {
         // Too long for any key or reply: a control string is dropped up to
         // its end, anything else at once.
-        discarding_string_ = !in_paste_ && std::string_view("]P_^X").find(data[pos + 1]) != std::string_view::npos;
+        discarding_string_ = !in_paste_ && IsControlStringIntroducer(static_cast<unsigned char>(data[pos + 1]));
       } else {
         pending_ = data.substr(pos);
       }
       return;
     }
   }
+}
+
+// Inside a control string too long to keep: drops up to its end (BEL or
+// ST), keeping a last Esc that may begin ST.
+void KeyDecoder::SkipFedString(std::string_view data, std::size_t& pos) {
+  const std::size_t end = data.find_first_of("\x07\x1b");
+  if (end == std::string_view::npos) {
+    pos = data.size();
+    return;
+  }
+  if (data[end] == '\x07') {
+    pos = end + 1;
+  } else if (end + 1 == data.size()) {
+    pending_.assign(1, '\x1b');  // perhaps the start of ST
+    pos = data.size();
+    return;
+  } else {
+    pos = data[end + 1] == '\\' ? end + 2 : end;
+  }
+  discarding_string_ = false;
 }
 
 void KeyDecoder::Timeout(std::vector<KeyEvent>& out) {
@@ -162,155 +224,139 @@ void KeyDecoder::Timeout(std::vector<KeyEvent>& out) {
   pending_.clear();
 }
 
+std::vector<TerminalReply> KeyDecoder::TakeReplies() { return std::exchange(replies_, {}); }
+
+void KeyDecoder::Reply(std::string_view bytes) { replies_.push_back(TerminalReply{std::string(bytes)}); }
+
 void KeyDecoder::Character(std::uint8_t code, std::vector<KeyEvent>& out) {
   out.push_back(KeyOf(machine::CharacterWord(code)));
 }
 
 KeyDecoder::Take KeyDecoder::DecodeOne(std::string_view data, std::size_t& pos,
                                        std::vector<KeyEvent>& out) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(data[i]); };
-  const unsigned char first = byte(pos);
+  const auto first = static_cast<unsigned char>(data[pos]);
+  if (first >= 0x80) return DecodeUtf8Character(data, pos, out);
+  if (first == 0x1B) return DecodeEscape(data, pos, out);
+  ++pos;
+  if (first == 0x7F) {
+    out.push_back(KeyOf(machine::kBackspaceWord));
+  } else if (first == static_cast<unsigned char>(kBreakByte)) {
+    out.push_back(KeyEvent{KeyEvent::Kind::Break, 0});
+  } else if (first >= 0x20) {
+    Character(first, out);
+  } else {
+    out.push_back(KeyOf(machine::kControlWords[first]));
+  }
+  return Take::Done;
+}
 
-  if (first >= 0x80) {
-    // UTF-8. Never an Alt key: terminals that send Alt+x as x | 0x80 would
-    // turn every umlaut into one.
-    const std::size_t length = Utf8Length(first);
-    if (length == 0) {
-      ++pos;
+KeyDecoder::Take KeyDecoder::DecodeUtf8Character(std::string_view data, std::size_t& pos,
+                                                 std::vector<KeyEvent>& out) {
+  // Never an Alt key: terminals that send Alt+x as x | 0x80 would turn every
+  // umlaut into one.
+  const std::size_t length = Utf8Length(static_cast<unsigned char>(data[pos]));
+  if (length == 0) {
+    ++pos;
+    return Take::Done;
+  }
+  for (std::size_t i = 1; i < length; ++i) {
+    if (pos + i >= data.size()) return Take::NeedMore;
+    if (!IsContinuation(static_cast<unsigned char>(data[pos + i]))) {
+      ++pos;  // a broken character: drop its lead, look at the rest afresh
       return Take::Done;
     }
-    for (std::size_t i = 1; i < length; ++i) {
-      if (pos + i >= data.size()) return Take::NeedMore;
-      if (!IsContinuation(byte(pos + i))) {
-        ++pos;  // a broken character: drop its lead, look at the rest afresh
-        return Take::Done;
-      }
-    }
-    std::size_t next = pos;
-    const char32_t character = machine::DecodeUtf8(data.substr(0, pos + length), next);
-    pos += length;
-    // Only the upper half of the code page: the pictures of the control codes
-    // (♪ is 13, ◙ is 10) typed as characters must not act as control keys.
-    const auto code = machine::Cp437FromUnicode(character);
-    if (code && *code >= 128) Character(*code, out);
-    return Take::Done;
   }
+  std::size_t next = pos;
+  const char32_t character = machine::DecodeUtf8(data.substr(0, pos + length), next);
+  pos += length;
+  // Only the upper half of the code page: the pictures of the control codes
+  // (♪ is 13, ◙ is 10) typed as characters must not act as control keys.
+  const auto code = machine::Cp437FromUnicode(character);
+  if (code && *code >= 128) Character(*code, out);
+  return Take::Done;
+}
 
-  if (first == 0x7F) {
-    ++pos;
-    out.push_back(KeyOf(machine::kBackspaceWord));
-    return Take::Done;
-  }
-  if (first == static_cast<unsigned char>(kBreakByte)) {
-    ++pos;
-    out.push_back(KeyEvent{KeyEvent::Kind::Break, 0});
-    return Take::Done;
-  }
-  if (first >= 0x20) {
-    ++pos;
-    Character(first, out);
-    return Take::Done;
-  }
-  if (first != 0x1B) {
-    ++pos;
-    out.push_back(KeyOf(machine::kControlWords[first]));
-    return Take::Done;
-  }
-
+KeyDecoder::Take KeyDecoder::DecodeEscape(std::string_view data, std::size_t& pos,
+                                          std::vector<KeyEvent>& out) {
   // Esc: a key of its own, or the start of a sequence.
   if (pos + 1 >= data.size()) return Take::NeedMore;
-  const unsigned char introducer = byte(pos + 1);
-  const std::size_t start = pos;
-
-  if (introducer == '[' || introducer == 'O') {
-    std::size_t i = pos + 2;
-    if (introducer == '[' && i < data.size() && byte(i) == '[') {
-      // The Linux console's function keys: CSI [ and one letter.
-      if (i + 1 >= data.size()) return Take::NeedMore;
-      pos = i + 2;
-      if (const auto key = FindSequence(data.substr(start, pos - start))) {
-        out.push_back(KeyOf(ModifiedWord(*key, 1)));
-      }
-      return Take::Done;
-    }
-    const std::size_t parameters_start = i;
-    while (i < data.size() && byte(i) >= 0x30 && byte(i) <= 0x3F) ++i;
-    const std::size_t parameters_end = i;
-    while (i < data.size() && byte(i) >= 0x20 && byte(i) <= 0x2F) ++i;
-    if (i >= data.size()) return Take::NeedMore;
-    const unsigned char final_byte = byte(i);
-    if (final_byte < 0x40 || final_byte > 0x7E) {
-      pos = i;  // broken off by another byte: drop what came, go on from there
-      return Take::Done;
-    }
-    pos = i + 1;
-    if (parameters_end != i) return Take::Done;  // intermediate bytes: no key of ours
-    const std::string_view parameters =
-        data.substr(parameters_start, parameters_end - parameters_start);
-    int numbers[2];
-    int count = 0;
-    if (!ReadParameters(parameters, numbers, count)) return Take::Done;  // replies, private modes
-
-    std::string base(data.substr(start, 2));
-    int modifier = 1;
-    if (final_byte == '~') {
-      if (count == 0) return Take::Done;
-      if (numbers[0] == 200 && count == 1) {
-        in_paste_ = true;
-        paste_after_cr_ = false;
-        return Take::Done;
-      }
-      base += std::to_string(numbers[0]);
-      if (count == 2) modifier = numbers[1];
-    } else if (introducer == '[') {
-      // CSI 1 ; modifier letter. Anything else with a letter (a cursor
-      // position report "row;column R") is not a key.
-      if (count == 2) {
-        if (numbers[0] != 1) return Take::Done;
-        modifier = numbers[1];
-      } else if (count == 1 && numbers[0] > 1) {
-        return Take::Done;
-      }
-    } else if (count == 0) {
-      for (const KeypadKey& keypad : kKeypadKeys) {
-        if (keypad.final_byte == static_cast<char>(final_byte)) {
-          out.push_back(KeyOf(KeyWord(keypad.scan, keypad.character)));
-          return Take::Done;
-        }
-      }
-    } else if (count == 1) {
-      modifier = numbers[0];  // SS3 modifier letter, as older xterms send
-    } else if (count > 1) {
-      return Take::Done;
-    }
-    base += static_cast<char>(final_byte);
-    if (const auto key = FindSequence(base)) out.push_back(KeyOf(ModifiedWord(*key, modifier)));
-    return Take::Done;
+  const auto introducer = static_cast<unsigned char>(data[pos + 1]);
+  if (introducer == '[' && pos + 2 < data.size() && data[pos + 2] == '[') {
+    return DecodeLinuxFunctionKey(data, pos, out);
   }
-
-  if (introducer == ']' || introducer == 'P' || introducer == '_' || introducer == '^' ||
-      introducer == 'X') {
-    // A control string (OSC, DCS, APC, PM, SOS): the terminal's answers to
-    // queries. Dropped up to BEL or ST.
-    for (std::size_t i = pos + 2; i < data.size(); ++i) {
-      if (byte(i) == 0x07) {
-        pos = i + 1;
-        return Take::Done;
-      }
-      if (byte(i) == 0x1B) {
-        if (i + 1 >= data.size()) return Take::NeedMore;
-        pos = byte(i + 1) == '\\' ? i + 2 : i;
-        return Take::Done;
-      }
-    }
-    return Take::NeedMore;
-  }
-
+  if (introducer == '[' || introducer == 'O') return DecodeControlSequence(data, pos, out);
+  if (IsControlStringIntroducer(introducer)) return DecodeControlString(data, pos);
   // Esc followed by anything else: the Esc key, and the next byte on its own
   // (Alt+x as some terminals send it is Esc, then x).
   ++pos;
   out.push_back(KeyOf(machine::kEscWord));
   return Take::Done;
+}
+
+KeyDecoder::Take KeyDecoder::DecodeLinuxFunctionKey(std::string_view data, std::size_t& pos,
+                                                    std::vector<KeyEvent>& out) {
+  // The Linux console's function keys: CSI [ and one letter.
+  if (pos + 3 >= data.size()) return Take::NeedMore;
+  const std::size_t start = pos;
+  pos += 4;
+  if (const auto key = FindSequence(data.substr(start, 4))) out.push_back(KeyOf(ModifiedWord(*key, 1)));
+  return Take::Done;
+}
+
+KeyDecoder::Take KeyDecoder::DecodeControlSequence(std::string_view data, std::size_t& pos,
+                                                   std::vector<KeyEvent>& out) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(data[i]); };
+  const std::size_t start = pos;
+  std::size_t i = pos + 2;
+  const std::size_t parameters_start = i;
+  while (i < data.size() && byte(i) >= 0x30 && byte(i) <= 0x3F) ++i;
+  const std::size_t parameters_end = i;
+  while (i < data.size() && byte(i) >= 0x20 && byte(i) <= 0x2F) ++i;
+  if (i >= data.size()) return Take::NeedMore;
+  const unsigned char final_byte = byte(i);
+  if (final_byte < 0x40 || final_byte > 0x7E) {
+    pos = i;  // broken off by another byte: drop what came, go on from there
+    return Take::Done;
+  }
+  pos = i + 1;
+  const std::string_view whole = data.substr(start, pos - start);
+  ControlSequence sequence{static_cast<char>(data[start + 1]), final_byte, false, {-1, -1}, 0};
+  // Intermediate bytes, sub-parameters and private markers: no key of ours.
+  sequence.plain = parameters_end == i &&
+                   ReadParameters(data.substr(parameters_start, parameters_end - parameters_start),
+                                  sequence.numbers, sequence.count);
+  if (sequence.plain && final_byte == '~' && sequence.count == 1 && sequence.numbers[0] == 200) {
+    in_paste_ = true;
+    paste_after_cr_ = false;
+    return Take::Done;
+  }
+  const auto key = sequence.plain ? KeyOfSequence(sequence) : std::nullopt;
+  if (key) {
+    out.push_back(*key);
+  } else {
+    Reply(whole);
+  }
+  return Take::Done;
+}
+
+KeyDecoder::Take KeyDecoder::DecodeControlString(std::string_view data, std::size_t& pos) {
+  // A control string (OSC, DCS, APC, PM, SOS): the terminal's answers to
+  // queries, up to BEL or ST.
+  for (std::size_t i = pos + 2; i < data.size(); ++i) {
+    if (data[i] == '\x07') {
+      Reply(data.substr(pos, i + 1 - pos));
+      pos = i + 1;
+      return Take::Done;
+    }
+    if (data[i] == '\x1b') {
+      if (i + 1 >= data.size()) return Take::NeedMore;
+      const std::size_t end = data[i + 1] == '\\' ? i + 2 : i;
+      Reply(data.substr(pos, end - pos));
+      pos = end;
+      return Take::Done;
+    }
+  }
+  return Take::NeedMore;
 }
 
 KeyDecoder::Take KeyDecoder::DecodePasted(std::string_view data, std::size_t& pos,

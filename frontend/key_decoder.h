@@ -16,8 +16,11 @@
 // arrives at once, a person pressing Esc sends nothing after it.
 //
 // Whatever it does not understand is dropped whole: a sequence of an unknown
-// key, the terminal's replies to queries, stray bytes of broken UTF-8. None of
-// it may reach a program as typed characters.
+// key, stray bytes of broken UTF-8. None of it may reach a program as typed
+// characters. The terminal's replies to the display's questions (a CSI
+// sequence that is no key, a control string: OSC, DCS, APC, PM, SOS) are no
+// keys either; they are kept whole for the capability prober
+// (terminal_prober.h), which takes them with TakeReplies.
 #pragma once
 
 #include <cstdint>
@@ -35,6 +38,12 @@ struct KeyEvent {
   Kind kind;
   std::uint16_t word;
   bool operator==(const KeyEvent&) const = default;
+};
+
+// A reply of the terminal: the whole sequence, introducer and end included.
+struct TerminalReply {
+  std::string bytes;
+  bool operator==(const TerminalReply&) const = default;
 };
 
 // The byte the Break key sends: Ctrl+\ (the Unix quit key; the terminal
@@ -55,12 +64,25 @@ class KeyDecoder {
   // Nothing more came: a held lone Esc is the Esc key; anything else held
   // is dropped (inside a paste it is kept for the rest of the paste).
   void Timeout(std::vector<KeyEvent>& out);
+  // The terminal replies decoded since the last call.
+  std::vector<TerminalReply> TakeReplies();
 
  private:
   enum class Take { Done, NeedMore };
+  // One function per family of byte sequences; each takes the bytes of one
+  // key (or reply) from `pos` on and advances `pos` past them.
   Take DecodeOne(std::string_view bytes, std::size_t& pos, std::vector<KeyEvent>& out);
+  Take DecodeUtf8Character(std::string_view bytes, std::size_t& pos, std::vector<KeyEvent>& out);
+  Take DecodeEscape(std::string_view bytes, std::size_t& pos, std::vector<KeyEvent>& out);
+  Take DecodeControlSequence(std::string_view bytes, std::size_t& pos, std::vector<KeyEvent>& out);
+  Take DecodeLinuxFunctionKey(std::string_view bytes, std::size_t& pos, std::vector<KeyEvent>& out);
+  Take DecodeControlString(std::string_view bytes, std::size_t& pos);
   Take DecodePasted(std::string_view bytes, std::size_t& pos, std::vector<KeyEvent>& out);
+  void SkipFedString(std::string_view data, std::size_t& pos);
   void Character(std::uint8_t code, std::vector<KeyEvent>& out);
+  void Reply(std::string_view bytes);
+
+  std::vector<TerminalReply> replies_;
 
   std::string pending_;
   bool in_paste_ = false;

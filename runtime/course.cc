@@ -1,5 +1,8 @@
 #include "runtime/course.h"
 
+#include <cstdio>
+#include <utility>
+
 #include "frontend/display.h"
 #include "machine/machine.h"
 #include "platform/process.h"
@@ -11,10 +14,16 @@ int RunCourseProgram(std::string_view name, LineEditStyle style,
                      const std::function<void(Course&)>& body) {
   platform::ParentHasEnded();  // takes note of the parent
   std::unique_ptr<machine::Machine> machine = machine::Machine::AttachInherited();
-  std::unique_ptr<frontend::Display> display;
+  std::unique_ptr<frontend::DisplayLink> display;
   if (!machine) {
     machine = machine::Machine::Create();
-    display = frontend::OpenDisplay(*machine, frontend::ChosenDisplayKind());
+    frontend::OpenedDisplay opened =
+        frontend::OpenDisplay(*machine, frontend::ChosenDisplayKind(), platform::CourseProgramFolder());
+    if (!opened.problem.empty()) {
+      std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(name.size()), name.data(), opened.problem.c_str());
+      return 1;
+    }
+    display = std::move(opened.link);
   }
   machine->ExportToChildren();
   {

@@ -359,6 +359,9 @@ ProgramFolder::ProgramFolder() {
   const char* made = mkdtemp(pattern);
   if (made == nullptr) throw std::runtime_error("mkdtemp failed");
   path_ = made;
+  // The display program belongs to every installation of the course: the
+  // first program of a run on a terminal starts it from its own folder.
+  Add("tavolin-display");
 }
 
 ProgramFolder::~ProgramFolder() {

@@ -144,7 +144,8 @@ class CourseRun {
 };
 
 // A folder of hard links (or copies) of chosen programs of the build, plus
-// stand-ins, for runs that need some programs missing or replaced.
+// stand-ins, for runs that need some programs missing or replaced. The
+// display program is always there.
 class ProgramFolder {
  public:
   ProgramFolder();

@@ -1,0 +1,221 @@
+// The program's side of the link to its display process.
+//
+// Signals. The display takes the terminal out of canonical mode and echo;
+// Ctrl+C and Ctrl+\ are keys of the PC, so the terminal's interrupt and
+// quit characters are off. The suspend character stays: Ctrl+Z stops the
+// course as it stops any terminal program. The program catches SIGTSTP, has
+// the display give the terminal back and waits for that before it stops; on
+// SIGCONT it asks the display to take the terminal again. SIGTERM, SIGHUP,
+// SIGINT and SIGQUIT to the program, and its crashes, first end the display
+// (so that the terminal is back before the shell's prompt) and then take
+// their usual course. A SIGKILL leaves the control pipe without a writer,
+// which ends the display as well.
+//
+// Output. Whatever the program writes to its standard output or error (a
+// sanitizer report, a message of the C++ runtime) would garble the screen
+// and vanish with the alternate screen: it goes into a pipe to the display,
+// which writes it to the terminal after giving the terminal back.
+#include "frontend/display_link.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <linux/close_range.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstring>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "platform/posix.h"
+
+extern char** environ;
+
+namespace tavolin::frontend {
+namespace {
+
+// What the program's signal handlers need; set once the display runs.
+struct LinkState {
+  std::atomic<int> control{-1};
+  int answer = -1;
+  pid_t pid = -1;
+  int saved_stdout = -1;
+  int saved_stderr = -1;
+  struct sigaction previous[32] {};
+};
+LinkState g_link;
+
+constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
+
+// Ends the display and waits until it has given the terminal back; then the
+// program's output goes to the terminal again. Safe in a signal handler.
+void EndDisplay() {
+  const int control = g_link.control.exchange(-1);
+  if (control < 0) return;
+  close(control);
+  int status = 0;
+  while (waitpid(g_link.pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  dup2(g_link.saved_stdout, STDOUT_FILENO);
+  dup2(g_link.saved_stderr, STDERR_FILENO);
+}
+
+void EndingSignalHandler(int signal_number) {
+  EndDisplay();
+  signal(signal_number, SIG_DFL);
+  raise(signal_number);  // delivered with its usual effect when the handler returns
+}
+
+void CrashSignalHandler(int signal_number, siginfo_t* info, void*) {
+  EndDisplay();
+  // Whoever handled the signal before (a sanitizer's report) gets it now.
+  sigaction(signal_number, &g_link.previous[signal_number], nullptr);
+  if (info == nullptr || info->si_code <= 0) raise(signal_number);
+}
+
+void SuspendHandler(int) {
+  const int saved_errno = errno;
+  const int control = g_link.control.load();
+  if (control >= 0 && write(control, &kCommandSuspend, 1) == 1) {
+    char answer = 0;
+    while (read(g_link.answer, &answer, 1) < 0 && errno == EINTR) {
+    }
+  }
+  // Stop as SIGTSTP stops: the default action, unblocked here.
+  signal(SIGTSTP, SIG_DFL);
+  sigset_t tstp;
+  sigemptyset(&tstp);
+  sigaddset(&tstp, SIGTSTP);
+  raise(SIGTSTP);
+  pthread_sigmask(SIG_UNBLOCK, &tstp, nullptr);
+  // Continued.
+  pthread_sigmask(SIG_BLOCK, &tstp, nullptr);
+  signal(SIGTSTP, SuspendHandler);
+  const int again = g_link.control.load();
+  if (again >= 0) {
+    [[maybe_unused]] ssize_t ignored = write(again, &kCommandResume, 1);
+  }
+  errno = saved_errno;
+}
+
+void InstallProgramHandlers() {
+  struct sigaction action {};
+  sigemptyset(&action.sa_mask);
+  action.sa_handler = EndingSignalHandler;
+  for (const int s : kEndingSignals) sigaction(s, &action, &g_link.previous[s]);
+  action.sa_handler = SuspendHandler;
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGTSTP, &action, &g_link.previous[SIGTSTP]);
+  struct sigaction crash {};
+  sigemptyset(&crash.sa_mask);
+  crash.sa_sigaction = CrashSignalHandler;
+  crash.sa_flags = SA_SIGINFO;
+  for (const int s : kCrashSignals) sigaction(s, &crash, &g_link.previous[s]);
+}
+
+void RemoveProgramHandlers() {
+  for (const int s : kEndingSignals) sigaction(s, &g_link.previous[s], nullptr);
+  for (const int s : kCrashSignals) sigaction(s, &g_link.previous[s], nullptr);
+  sigaction(SIGTSTP, &g_link.previous[SIGTSTP], nullptr);
+}
+
+class TerminalDisplayLink final : public DisplayLink {
+ public:
+  ~TerminalDisplayLink() override { Shutdown(); }
+  void Shutdown() override {
+    if (g_link.control.load() < 0) return;
+    EndDisplay();
+    RemoveProgramHandlers();
+  }
+};
+
+void CloseAll(std::initializer_list<int> fds) {
+  for (const int fd : fds) {
+    if (fd >= 0) close(fd);
+  }
+}
+
+// In the child between fork and exec (only async-signal-safe calls): puts
+// `sources` at the descriptors 3 to 6 (dup2 keeps them across exec), lets
+// no other descriptor above 2 pass the exec and executes `path`. On failure
+// the errno goes into `report`, which closes on a successful exec.
+[[noreturn]] void ExecDisplay(const char* path, char* const argv[], const int (&sources)[4], int report) {
+  // Out of the way of the targets first: a source may sit on a target.
+  int moved[4];
+  for (int i = 0; i < 4; ++i) moved[i] = fcntl(sources[i], F_DUPFD_CLOEXEC, 16);
+  const int moved_report = fcntl(report, F_DUPFD_CLOEXEC, 16);
+  for (int i = 0; i < 4; ++i) dup2(moved[i], kControlFd + i);
+  // Nothing else of the program's reaches the display.
+  if (close_range(kMachineFd + 1, ~0U, CLOSE_RANGE_CLOEXEC) != 0) {
+    for (int fd = kMachineFd + 1; fd < 1024; ++fd) {
+      if (fd != moved_report) close(fd);
+    }
+  }
+  execve(path, argv, environ);
+  const int error = errno;
+  [[maybe_unused]] ssize_t ignored = write(moved_report, &error, sizeof(error));
+  _exit(127);
+}
+
+}  // namespace
+
+std::unique_ptr<DisplayLink> StartTerminalDisplay(machine::Machine& machine, const std::string& folder,
+                                                  std::string& problem) {
+  if (g_link.control.load() >= 0) return nullptr;  // one display per process
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return nullptr;
+  const auto program = platform::ProgramInFolder(folder, kDisplayProgram);
+  if (!program) {
+    problem = std::string(kDisplayProgram) + " fehlt im Ordner " + folder + ".";
+    return nullptr;
+  }
+  std::string argv0 = kDisplayProgram;
+  char* argv[] = {argv0.data(), nullptr};
+
+  int control[2] = {-1, -1};
+  int answer[2] = {-1, -1};
+  int captured[2] = {-1, -1};
+  int report[2] = {-1, -1};
+  if (pipe2(control, O_CLOEXEC) != 0 || pipe2(answer, O_CLOEXEC) != 0 || pipe2(captured, O_CLOEXEC) != 0 ||
+      pipe2(report, O_CLOEXEC) != 0) {
+    CloseAll({control[0], control[1], answer[0], answer[1], captured[0], captured[1], report[0], report[1]});
+    return nullptr;
+  }
+  const int saved_stdout = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
+  const int saved_stderr = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+  const pid_t pid = saved_stdout < 0 || saved_stderr < 0 ? -1 : fork();
+  if (pid == 0) {
+    const int sources[4] = {control[0], answer[1], captured[0], machine.descriptor()};
+    ExecDisplay(program->c_str(), argv, sources, report[1]);
+  }
+  CloseAll({control[0], answer[1], captured[0], report[1]});
+  int exec_error = 0;
+  ssize_t got = 0;
+  if (pid > 0) {
+    while ((got = read(report[0], &exec_error, sizeof(exec_error))) < 0 && errno == EINTR) {
+    }
+  }
+  close(report[0]);
+  if (pid < 0 || got > 0) {
+    if (pid > 0) waitpid(pid, nullptr, 0);
+    if (got > 0) problem = std::string(kDisplayProgram) + ": " + std::strerror(exec_error);
+    CloseAll({control[1], answer[0], captured[1], saved_stdout, saved_stderr});
+    return nullptr;
+  }
+  dup2(captured[1], STDOUT_FILENO);
+  dup2(captured[1], STDERR_FILENO);
+  close(captured[1]);
+  g_link.answer = answer[0];
+  g_link.pid = pid;
+  g_link.saved_stdout = saved_stdout;
+  g_link.saved_stderr = saved_stderr;
+  g_link.control = control[1];
+  InstallProgramHandlers();
+  return std::make_unique<TerminalDisplayLink>();
+}
+
+}  // namespace tavolin::frontend
