@@ -363,6 +363,19 @@ TEST_F(TerminalDisplayTest, EndingSignalsGiveTheTerminalBack) {
   }
 }
 
+TEST_F(TerminalDisplayTest, WithoutTheDisplayProgramTheCourseSaysSoAndEnds) {
+  ASSERT_EQ(unlink((folder_.path() + "/tavolin-display").c_str()), 0);
+  PtyRun run(Program(), 25, 80);
+  int status = 0;
+  ASSERT_TRUE(run.WaitForEnd(status));
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+  EXPECT_NE(run.output().find("tavolin: tavolin-display fehlt im Ordner " + folder_.path()), std::string::npos)
+      << run.output();
+  // The terminal was never taken.
+  EXPECT_FALSE(run.term().alternate_screen());
+  EXPECT_EQ(run.Modes().c_lflag, run.initial_modes().c_lflag);
+}
+
 TEST_F(TerminalDisplayTest, BreakKeyEndsTheMainProgram) {
   PtyRun run(Program(), 25, 80);
   CourseRun twin("tavolin", Options());
