@@ -19,8 +19,8 @@
 // key, stray bytes of broken UTF-8. None of it may reach a program as typed
 // characters. The terminal's replies to the display's questions (a CSI
 // sequence that is no key, a control string: OSC, DCS, APC, PM, SOS) are no
-// keys either; they are kept whole for the capability prober
-// (terminal_prober.h), which takes them with TakeReplies.
+// keys either; they are kept whole for whoever asked the terminal
+// (terminal/graphics_probe.h reads them), which takes them with TakeReplies.
 #pragma once
 
 #include <cstdint>

@@ -12,7 +12,6 @@
 #include "frontend/terminal.h"
 #include "frontend/terminal_capabilities.h"
 #include "frontend/terminal_outputs.h"
-#include "frontend/terminal_prober.h"
 #include "machine/machine.h"
 
 int main() {
@@ -23,8 +22,9 @@ int main() {
   if (!terminal.ok()) return 2;
   TerminalVideoOutput video(terminal);
   TerminalAudioOutput audio(terminal);
-  TerminalProber prober;
-  TerminalInputSource input(terminal, prober);
+  // Nothing asks the terminal while the loop runs yet: its replies are
+  // dropped.
+  TerminalInputSource input(terminal, nullptr);
   int pass_on_signal = 0;
   {
     DisplayLoop loop(*machine, video, audio, input, {kControlFd, kAnswerFd, kCapturedFd, STDOUT_FILENO});

@@ -57,7 +57,9 @@ InputState TerminalInputSource::Read(std::vector<KeyEvent>& keys) {
   if (count == 0 || (count < 0 && errno != EINTR && errno != EAGAIN)) return InputState::Ended;
   if (count > 0) {
     decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(count)), keys);
-    prober_.Take(decoder_.TakeReplies());
+    for (const TerminalReply& reply : decoder_.TakeReplies()) {
+      if (replies_) replies_(reply);
+    }
     last_input_ns_ = platform::MonotonicNs();
   }
   return InputState::Open;

@@ -1,8 +1,9 @@
 // The terminal as the display's video output, audio output and input
 // source: cells drawn with FrameRenderer, the bell as BEL, keys through the
-// KeyDecoder (whose replies go to the capability prober).
+// KeyDecoder (whose replies go to whoever asked the terminal).
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -11,7 +12,6 @@
 #include "frontend/key_decoder.h"
 #include "frontend/terminal.h"
 #include "frontend/terminal_frame.h"
-#include "frontend/terminal_prober.h"
 #include "frontend/video_output.h"
 
 namespace tavolin::frontend {
@@ -48,12 +48,16 @@ class TerminalAudioOutput final : public AudioOutput {
   Terminal& terminal_;
 };
 
+// Whoever reads the terminal's replies to questions asked while the loop
+// runs (the graphics probe, terminal/graphics_probe.h): each reply whole.
+using TerminalReplySink = std::function<void(const TerminalReply& reply)>;
+
 // The terminal's bytes as PC keys. A lone Esc is known as such when nothing
-// follows it for kLoneEscMs. The terminal's replies to questions go to
-// `prober`.
+// follows it for kLoneEscMs. The terminal's replies go to `replies`.
 class TerminalInputSource final : public InputSource {
  public:
-  TerminalInputSource(Terminal& terminal, TerminalProber& prober) : terminal_(terminal), prober_(prober) {}
+  TerminalInputSource(Terminal& terminal, TerminalReplySink replies)
+      : terminal_(terminal), replies_(std::move(replies)) {}
   int descriptor() const override { return terminal_.in(); }
   InputState Read(std::vector<KeyEvent>& keys) override;
   std::optional<long long> DeadlineNs() const override;
@@ -61,7 +65,7 @@ class TerminalInputSource final : public InputSource {
 
  private:
   Terminal& terminal_;
-  TerminalProber& prober_;
+  TerminalReplySink replies_;
   KeyDecoder decoder_;
   long long last_input_ns_ = 0;
 };

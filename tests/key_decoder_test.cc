@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+#include <vterm.h>
+
+#include "frontend/terminal/graphics_probe.h"
+
 namespace tavolin::frontend {
 namespace {
 
@@ -182,6 +186,45 @@ TEST(KeyDecoder, EveryByteAloneGivesAtMostOneKey) {
       EXPECT_EQ(keys[0].word & 0xFF, byte);
     }
   }
+}
+
+// The terminal's replies to questions are no keys: they are handed on whole,
+// however the reads cut them, with the keys typed between them kept.
+TEST(KeyDecoder, RepliesAreHandedOnWholeAcrossReads) {
+  KeyDecoder decoder;
+  std::vector<KeyEvent> keys;
+  for (const std::string_view piece : {"x\x1b_Gi=31;O", "K\x1b", "\\y\x1b[6;1", "6;8tz\x1b[?62;", "4c"}) {
+    decoder.Feed(piece, keys);
+  }
+  EXPECT_EQ(decoder.TakeReplies(), (std::vector<TerminalReply>{
+                                       {"\x1b_Gi=31;OK\x1b\\"}, {"\x1b[6;16;8t"}, {"\x1b[?62;4c"}}));
+  EXPECT_EQ(keys, (std::vector<KeyEvent>{K(Key(45, 'x')), K(Key(21, 'y')), K(Key(44, 'z'))}));
+  EXPECT_TRUE(decoder.TakeReplies().empty());
+}
+
+// libvterm answers the graphics probe's questions as a terminal without
+// images does: the device attributes alone, which the probe reads from the
+// decoder's reply.
+TEST(KeyDecoder, ARealTerminalsAnswerReachesTheGraphicsProbe) {
+  VTerm* vt = vterm_new(25, 80);
+  vterm_set_utf8(vt, 1);
+  vterm_screen_reset(vterm_obtain_screen(vt), 1);
+  const std::string_view questions = GraphicsQueries();
+  vterm_input_write(vt, questions.data(), questions.size());
+  char answer[256];
+  const std::size_t length = vterm_output_read(vt, answer, sizeof(answer));
+  vterm_free(vt);
+  KeyDecoder decoder;
+  std::vector<KeyEvent> keys;
+  decoder.Feed(std::string_view(answer, length), keys);
+  EXPECT_TRUE(keys.empty());
+  GraphicsAnswers answers;
+  for (const TerminalReply& reply : decoder.TakeReplies()) {
+    EXPECT_EQ(ReadReply(reply.bytes, answers).length, reply.bytes.size()) << reply.bytes;
+  }
+  EXPECT_TRUE(answers.device_attributes) << std::string(answer, length);
+  EXPECT_FALSE(answers.sixel);
+  EXPECT_FALSE(answers.kitty);
 }
 
 }  // namespace
