@@ -399,5 +399,39 @@ TEST_F(GraphicsTest, TypedInputIsEchoedOnThePageAndErasedAgain) {
   EXPECT_EQ(Cursor(), std::make_pair(2, 1));
 }
 
+TEST(GraphicsLineInput, BothEditorsEchoOnThePageAndEraseWhatIsTakenBack) {
+  for (const LineEditStyle style : {LineEditStyle::Buffer, LineEditStyle::ScreenRow}) {
+    auto machine = Machine::Create();
+    TextConsole console(*machine, style);
+    GraphicsScreen screen(console);
+    ASSERT_EQ(screen.Screen(9), ModeResult::Done);
+    screen.Line({0, 14}, {639, 27}, 6, LineShape::FilledBox);  // a bar in the row below the input
+    for (const std::uint16_t key : {std::uint16_t{'a'}, std::uint16_t{'b'}, testing::KeyWord(testing::Key::Backspace),
+                                    testing::KeyWord(testing::Key::Enter)}) {
+      ASSERT_TRUE(testing::PushKey(*machine, key));
+    }
+    EXPECT_EQ(console.LineInput("?"), "a");
+    Machine::Lock lock(*machine);
+    GraphicsMemory memory(lock);
+    const auto cell = [&](int column) {
+      std::string out;
+      for (int y = 0; y < 14; ++y) {
+        for (int x = (column - 1) * 8; x < column * 8; ++x) {
+          const std::uint8_t a = memory.Pixel(x, y);
+          out += a == 15 ? '#' : a == 0 ? '.' : '?';
+        }
+      }
+      return out;
+    };
+    std::string a, blank(14 * 8, '.');
+    for (const std::uint8_t bits : machine::Glyph(14, 'a')) {
+      for (int x = 0; x < 8; ++x) a += (bits & (0x80 >> x)) ? '#' : '.';
+    }
+    EXPECT_EQ(cell(2), a) << static_cast<int>(style);
+    EXPECT_EQ(cell(3), blank) << static_cast<int>(style);  // the b, taken back
+    EXPECT_EQ(memory.Pixel(100, 20), 6) << static_cast<int>(style);  // the line end left the bar alone
+  }
+}
+
 }  // namespace
 }  // namespace tavolin
