@@ -75,6 +75,12 @@ files)
     file=$prefix/bin/$program
     if [ "$program" != tavolin ]; then file=$prefix/libexec/tavoline/$program; fi
     [ -x "$file" ] || fail "$file is not executable"
+    # The course programs start one another all the time and are linked
+    # statically; only the display links shared libraries.
+    if [ "$program" != tavolin-display ]; then
+      needed=$(objdump -p "$file" | awk '$1 == "NEEDED" { print $2 }')
+      [ -z "$needed" ] || fail "$program is not linked statically; it needs: $needed"
+    fi
   done
   for file in $(expected_files | grep '^share/'); do
     if [ -x "$prefix/$file" ]; then fail "$file is executable"; fi
