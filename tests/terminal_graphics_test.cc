@@ -598,7 +598,7 @@ TEST(GraphicsProbe, RepliesAreReadAndKeysAreNot) {
       {"\x1b_Gi=31;ENOTSUPPORTED:x\x1b\\", ReplyKind::KittyGraphics, 25, {}},
       {"\x1b_Gi=7;OK\x1b\\", ReplyKind::KittyGraphics, 11, {}},
       {"\x1b[6;20;10t", ReplyKind::CellSize, 10, {false, false, false, CellSize{10, 20}, {}}},
-      {"\x1b[4;500;800t", ReplyKind::WindowSize, 12, {false, false, false, {}, PixelSize{800, 500}}},
+      {"\x1b[4;500;800t", ReplyKind::WindowSize, 12, {false, false, false, {}, ScreenPixels{800, 500}}},
       {"\x1b[6;0;0t", ReplyKind::CellSize, 8, {}},
       {"\x1b[?6", ReplyKind::Incomplete, 0, {}},
       {"\x1b_Gi=31;O", ReplyKind::Incomplete, 0, {}},
@@ -620,7 +620,7 @@ TEST(GraphicsProbe, RepliesAreReadAndKeysAreNot) {
 TEST(GraphicsProbe, ChoiceFollowsTheAnswersUnlessTheSettingOverrides) {
   const GraphicsAnswers kitty{true, true, true, CellSize{10, 20}, {}};
   const GraphicsAnswers sixel{true, true, false, CellSize{9, 17}, {}};
-  const GraphicsAnswers sixel_window_only{true, true, false, {}, PixelSize{720, 425}};
+  const GraphicsAnswers sixel_window_only{true, true, false, {}, ScreenPixels{720, 425}};
   const GraphicsAnswers sixel_no_size{true, true, false, {}, {}};
   const GraphicsAnswers tmux{true, false, false, {}, {}};
   const TerminalGeometry geometry{25, 80, {}};
@@ -680,9 +680,9 @@ TEST(GraphicsProbe, ProbeReadsTheAnswersAndKeepsTheKeysTypedMeanwhile) {
   // before the probe runs, as a fast terminal's answers would be waiting.
   terminal.Answer("\x1b[6;17;9tq\x1b[4;425;720t\x1b[?63;4c");
   std::string keys;
-  const GraphicsAnswers answers = ProbeTerminal(terminal.display(), terminal.display(), 5000, keys);
+  const GraphicsAnswers answers = ProbeGraphics(terminal.display(), terminal.display(), 5000, keys);
   EXPECT_EQ(terminal.ReadQueries(), GraphicsQueries());
-  EXPECT_EQ(answers, (GraphicsAnswers{true, true, false, CellSize{9, 17}, PixelSize{720, 425}}));
+  EXPECT_EQ(answers, (GraphicsAnswers{true, true, false, CellSize{9, 17}, ScreenPixels{720, 425}}));
   EXPECT_EQ(keys, "q");
 }
 
@@ -690,7 +690,7 @@ TEST(GraphicsProbe, SilentTerminalEndsTheWaitAtTheTimeout) {
   StandIn terminal;
   terminal.Answer("\x1b[6;20;10t\x1b[A");  // a cell size and an arrow key, no device attributes
   std::string keys;
-  const GraphicsAnswers answers = ProbeTerminal(terminal.display(), terminal.display(), 50, keys);
+  const GraphicsAnswers answers = ProbeGraphics(terminal.display(), terminal.display(), 50, keys);
   EXPECT_FALSE(answers.device_attributes);
   EXPECT_EQ(answers.cell, (CellSize{10, 20}));
   EXPECT_EQ(keys, "\x1b[A");

@@ -83,7 +83,7 @@ Reply ReadSizeReport(std::string_view input, GraphicsAnswers& answers) {
     return {ReplyKind::CellSize, match.length};
   }
   if (match.numbers[0] == 4) {
-    if (width > 0 && height > 0) answers.window = PixelSize{width, height};
+    if (width > 0 && height > 0) answers.window = ScreenPixels{width, height};
     return {ReplyKind::WindowSize, match.length};
   }
   return {ReplyKind::NotAReply};
@@ -168,7 +168,7 @@ GraphicsChoice ChooseGraphics(GraphicsSetting setting, const GraphicsAnswers& an
   }
   if (protocol == GraphicsProtocol::Text) return {GraphicsProtocol::Text, {}};
   std::optional<CellSize> cell = answers.cell;
-  auto from_window = [&](PixelSize window) -> std::optional<CellSize> {
+  auto from_window = [&](ScreenPixels window) -> std::optional<CellSize> {
     if (geometry.rows <= 0 || geometry.columns <= 0 || window.width_px < geometry.columns ||
         window.height_px < geometry.rows) {
       return std::nullopt;
@@ -186,7 +186,7 @@ GraphicsChoice ChooseGraphics(GraphicsSetting setting, const GraphicsAnswers& an
   return {protocol, *cell};
 }
 
-GraphicsAnswers ProbeTerminal(int input_fd, int output_fd, int timeout_ms, std::string& other_input) {
+GraphicsAnswers ProbeGraphics(int input_fd, int output_fd, int timeout_ms, std::string& other_input) {
   GraphicsAnswers answers;
   const std::string_view queries = GraphicsQueries();
   for (std::size_t written = 0; written < queries.size();) {

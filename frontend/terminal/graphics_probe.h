@@ -31,10 +31,10 @@ enum class GraphicsSetting { Automatic, Kitty, Sixel, Text };
 // included) chooses automatically.
 GraphicsSetting ParseGraphicsSetting(const char* value);
 
-struct PixelSize {
+struct ScreenPixels {
   int width_px = 0;
   int height_px = 0;
-  bool operator==(const PixelSize&) const = default;
+  bool operator==(const ScreenPixels&) const = default;
 };
 
 // What the terminal answered to the queries.
@@ -43,7 +43,7 @@ struct GraphicsAnswers {
   bool sixel = false;
   bool kitty = false;
   std::optional<CellSize> cell;
-  std::optional<PixelSize> window;
+  std::optional<ScreenPixels> window;
   bool operator==(const GraphicsAnswers&) const = default;
 };
 
@@ -66,7 +66,7 @@ Reply ReadReply(std::string_view input, GraphicsAnswers& answers);
 struct TerminalGeometry {
   int rows = 0;
   int columns = 0;
-  PixelSize pixels;  // 0 when the terminal does not tell
+  ScreenPixels pixels;  // 0 when the terminal does not tell
 };
 
 struct GraphicsChoice {
@@ -88,6 +88,6 @@ GraphicsChoice ChooseGraphics(GraphicsSetting setting, const GraphicsAnswers& an
 // Sends the queries on `output_fd` and reads the answers from `input_fd`
 // for at most `timeout_ms`. Bytes that are no answer (keys typed in the
 // meantime) are appended to `other_input`, in order.
-GraphicsAnswers ProbeTerminal(int input_fd, int output_fd, int timeout_ms, std::string& other_input);
+GraphicsAnswers ProbeGraphics(int input_fd, int output_fd, int timeout_ms, std::string& other_input);
 
 }  // namespace tavolin::frontend
