@@ -1,0 +1,33 @@
+#include "frontend/terminal/machine_graphics.h"
+
+#include <cstring>
+
+#include "machine/glyphs.h"
+#include "machine/graphics_memory.h"
+
+namespace tavolin::frontend {
+
+void CopyGraphics(machine::Machine::Lock& lock, GraphicsCopy& copy) {
+  const machine::GraphicsMemory memory(lock);
+  const machine::ModeInfo& mode = memory.mode();
+  copy.mode = mode.mode;
+  copy.width = mode.width_px;
+  copy.height = mode.height_px;
+  for (int attribute = 0; attribute < 16; ++attribute) copy.palette[attribute] = EgaColour(memory.Palette(attribute));
+  copy.pixels.resize(static_cast<std::size_t>(copy.width) * copy.height);
+  const std::uint8_t* page = memory.PageMemory();
+  for (int y = 0; y < copy.height; ++y) {
+    std::memcpy(copy.pixels.data() + static_cast<std::size_t>(y) * copy.width, page + y * machine::kPageWidth,
+                static_cast<std::size_t>(copy.width));
+  }
+}
+
+PixelRect ChangedPixels(const machine::VideoChanges& changes) {
+  if (!changes.Has(machine::VideoPart::Pixels)) return {};
+  return {changes.pixels_x, changes.pixels_y, changes.pixels_width, changes.pixels_height};
+}
+
+GlyphTable Glyphs8x8() { return {8, &machine::kGlyphs8x8[0][0]}; }
+GlyphTable Glyphs8x14() { return {14, &machine::kGlyphs8x14[0][0]}; }
+
+}  // namespace tavolin::frontend
