@@ -11,7 +11,6 @@
 
 #include <atomic>
 #include <cmath>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -19,6 +18,11 @@
 #include "frontend/terminal/frame_pacer.h"
 #include "frontend/terminal/graphics_page.h"
 #include "frontend/terminal/image_frames.h"
+#include "frontend/terminal/machine_graphics.h"
+#include "machine/machine.h"
+#include "machine/video_changes.h"
+#include "runtime/graphics_screen.h"
+#include "runtime/text_console.h"
 
 namespace {
 
@@ -234,76 +238,63 @@ void BM_ChafaWholePage(benchmark::State& state) {
 }
 BENCHMARK(BM_ChafaWholePage)->ArgName("sixel")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
-// Lesson 6's loop in one thread, a display in another taking the changes
-// at most 60 times a second and encoding them (sixel): circles drawn a
-// second, frames a second, and the display thread's CPU share.
+// Lesson 6's loop on a machine of its own (GraphicsScreen::Circle with
+// STEP(2,4), radius 350, and an INKEY$ poll after each circle), and a
+// display thread as the real one works: it sleeps until the video memory
+// changes, draws at most 60 frames a second, takes the changes and copies
+// the page under the lock, and encodes the band outside it (sixel). Circles
+// drawn a second, frames a second, and the display thread's CPU share.
 void BM_LessonLoopWithDisplay(benchmark::State& state) {
-  const bool fair = state.range(0) == 1;
   for (auto _ : state) {
-    std::atomic<bool> display_waiting = false;
-    Page page = WholePage();
-    std::mutex lock;
-    frontend::PixelRect dirty{};
+    auto machine = machine::Machine::Create();
+    TextConsole console(*machine, LineEditStyle::Buffer);
+    GraphicsScreen screen(console);
+    screen.Screen(9);
     std::atomic<bool> done = false;
-    std::atomic<long> circles = 0;
     int frames = 0;
+    std::size_t bytes = 0;
     double display_cpu_ms = 0;
     std::thread display([&] {
       frontend::ImageFrameWriter writer(GraphicsProtocol::Sixel, kCell);
       writer.Resize(25, 80);
       frontend::FramePacer pacer;
-      const frontend::PagePalette palette = DefaultPalette();
+      frontend::GraphicsCopy copy;
+      frontend::PixelRect changed;
       struct timespec cpu_start {};
       clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu_start);
       while (!done) {
-        const long now_ns = static_cast<long>(NowMs() * 1e6);
-        pacer.Changed();
-        if (!pacer.Due(now_ns)) {
+        const std::uint32_t seen = machine->Generation(machine::WakeWord::Video);
+        const auto now_ns = static_cast<std::int64_t>(NowMs() * 1e6);
+        if (pacer.pending() && !pacer.Due(now_ns)) {
           std::this_thread::sleep_for(std::chrono::nanoseconds(*pacer.DueNs() - now_ns));
           continue;
         }
-        Page copy(640, 350);
-        frontend::PixelRect changed;
-        display_waiting = true;
-        {
-          std::lock_guard guard(lock);
-          display_waiting = false;
-          copy.pixels = page.pixels;
-          changed = dirty;
-          dirty = {};
+        if (pacer.pending()) {
+          {
+            machine::Machine::Lock lock(*machine);
+            changed = frontend::ChangedPixels(machine::TakeVideoChanges(lock));
+            frontend::CopyGraphics(lock, copy);
+          }
+          std::string out;
+          writer.Render(copy.view(), copy.palette, changed, frontend::FrameScope::Changes, out);
+          bytes += out.size();
+          pacer.Drew(static_cast<std::int64_t>(NowMs() * 1e6));
+          ++frames;
+          continue;
         }
-        std::string out;
-        writer.Render(copy.view(), palette, changed, frontend::FrameScope::Changes, out);
-        benchmark::DoNotOptimize(out.data());
-        pacer.Drew(static_cast<long>(NowMs() * 1e6));
-        ++frames;
+        machine->WaitForChange(machine::WakeWord::Video, seen, 50);
+        pacer.Changed();
       }
       struct timespec cpu_end {};
       clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu_end);
       display_cpu_ms = (cpu_end.tv_sec - cpu_start.tv_sec) * 1e3 + (cpu_end.tv_nsec - cpu_start.tv_nsec) / 1e6;
     });
     const double start = NowMs();
-    int cx = 2, cy = 4;
+    long circles = 0;
+    screen.Circle({2, 4}, 350, 15);
     while (NowMs() - start < 1000) {
-      // A fair hand-over of the lock: with a plain mutex the drawing
-      // thread takes it back at once and the display gets 5 to 8 frames a
-      // second.
-      while (fair && display_waiting) std::this_thread::yield();
-      std::lock_guard guard(lock);
-      const frontend::PixelRect rect = page.Circle(cx, cy, 350, 0.73, static_cast<int>(circles % 15) + 1);
-      cx += 2;
-      cy += 4;
-      if (cy > 2000) cx = 2, cy = 4;
-      if (!rect.empty()) {
-        if (dirty.empty()) {
-          dirty = rect;
-        } else {
-          const int x0 = std::min(dirty.x, rect.x), y0 = std::min(dirty.y, rect.y);
-          const int x1 = std::max(dirty.x + dirty.width, rect.x + rect.width);
-          const int y1 = std::max(dirty.y + dirty.height, rect.y + rect.height);
-          dirty = {x0, y0, x1 - x0, y1 - y0};
-        }
-      }
+      screen.Circle(Step(2, 4), 350, static_cast<int>(circles % 15) + 1);
+      benchmark::DoNotOptimize(console.Inkey());
       ++circles;
     }
     done = true;
@@ -311,9 +302,46 @@ void BM_LessonLoopWithDisplay(benchmark::State& state) {
     const double seconds = (NowMs() - start) / 1e3;
     state.counters["circles_per_s"] = static_cast<double>(circles) / seconds;
     state.counters["frames_per_s"] = frames / seconds;
+    state.counters["kbytes_per_s"] = static_cast<double>(bytes) / 1e3 / seconds;
     state.counters["display_cpu_percent"] = display_cpu_ms / (seconds * 10);
   }
 }
-BENCHMARK(BM_LessonLoopWithDisplay)->ArgName("fair_lock")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LessonLoopWithDisplay)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The display thread while the page stands still: it sleeps on the video
+// memory's wake word and takes no CPU.
+void BM_DisplayIdleOnAStillPage(benchmark::State& state) {
+  for (auto _ : state) {
+    auto machine = machine::Machine::Create();
+    TextConsole console(*machine, LineEditStyle::Buffer);
+    GraphicsScreen screen(console);
+    screen.Screen(9);
+    screen.Circle({320, 175}, 100, 14);
+    std::atomic<bool> done = false;
+    double display_cpu_ms = 0;
+    std::thread display([&] {
+      struct timespec cpu_start {};
+      clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu_start);
+      frontend::GraphicsCopy copy;
+      {
+        machine::Machine::Lock lock(*machine);
+        machine::TakeVideoChanges(lock);
+        frontend::CopyGraphics(lock, copy);
+      }
+      while (!done) {
+        const std::uint32_t seen = machine->Generation(machine::WakeWord::Video);
+        machine->WaitForChange(machine::WakeWord::Video, seen, 100);
+      }
+      struct timespec cpu_end {};
+      clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu_end);
+      display_cpu_ms = (cpu_end.tv_sec - cpu_start.tv_sec) * 1e3 + (cpu_end.tv_nsec - cpu_start.tv_nsec) / 1e6;
+    });
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    done = true;
+    display.join();
+    state.counters["display_cpu_percent"] = display_cpu_ms / 10;
+  }
+}
+BENCHMARK(BM_DisplayIdleOnAStillPage)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
