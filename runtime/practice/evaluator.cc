@@ -370,6 +370,8 @@ Evaluator::Flow Evaluator::Execute(const Statement& statement, Place& place, Pla
         } else if constexpr (std::is_same_v<S, st::Save>) {
           ExecuteSave(s);
           return Flow::Stopped;
+        } else if constexpr (std::is_same_v<S, st::Key>) {
+          ExecuteKey(s);
         } else {
           static_assert(std::is_same_v<S, st::Load>);
           // Nothing was ever saved: there is no file to load.
@@ -490,6 +492,47 @@ void Evaluator::ExecuteSave(const statements::Save& save) {
     Write("als ASCII-Text, den auch jeder Editor lesen kann."_cp);
     EndRow();
   }
+}
+
+void Evaluator::ExecuteKey(const statements::Key& key) {
+  using Form = statements::Key::Form;
+  if (key.form == Form::List) {
+    for (std::size_t i = 0; i < key_texts_.size(); ++i) {
+      StartRow();
+      Write("F" + std::to_string(i + 1) + " " + key_texts_[i]);
+      EndRow();
+    }
+    return;
+  }
+  if (key.form == Form::Assign) {
+    const Value text = Evaluate(key.text);
+    if (!text.is_text) throw BasicFault{BasicError::TypeMismatch};
+    if (key.key < 1 || key.key > static_cast<int>(key_texts_.size())) {
+      throw BasicFault{BasicError::IllegalFunctionCall};
+    }
+    // As the interpreter shows it: Enter (code 13) as the arrow.
+    std::string shown = text.text.substr(0, 15);
+    for (char& c : shown) {
+      if (c == '\r') c = '\x1b';
+    }
+    key_texts_[static_cast<std::size_t>(key.key - 1)] = shown;
+  }
+  // The practice has no row 25 and no function keys: it says so.
+  StartRow();
+  Write("In dieser Übung gibt es keine Zeile 25 mit den Funktionstasten."_cp);
+  EndRow();
+  switch (key.form) {
+    case Form::On:
+      Write("Sonst würde KEY ON die Zeile 25 wieder zeigen."_cp);
+      break;
+    case Form::Off:
+      Write("Sonst würde KEY OFF die Zeile 25 ausblenden."_cp);
+      break;
+    default:
+      Write("KEY LIST zeigt den neuen Text, die Taste F"_cp + std::to_string(key.key) + " tippt ihn hier nicht."_cp);
+      break;
+  }
+  EndRow();
 }
 
 // --- values -------------------------------------------------------------------

@@ -14,6 +14,7 @@
 // nothing, and no statement starts another program or touches a file.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <map>
 #include <optional>
@@ -113,6 +114,7 @@ class Evaluator {
   void ExecuteList(const LineRange& range);
   void ExecuteRenum(const statements::Renum& renum);
   void ExecuteSave(const statements::Save& save);
+  void ExecuteKey(const statements::Key& key);
 
   // Output, with the column the console's cursor has reached (0 to 80),
   // for the print zones and for messages that begin a row.
@@ -125,6 +127,10 @@ class Evaluator {
   std::map<std::string, Value> variables_;
   std::vector<Place> gosub_stack_;
   std::optional<Place> continue_place_;
+  // The texts of F1 to F10 as KEY LIST shows them, GW-BASIC's at the start
+  // (code 27, shown as "←", stands for Enter).
+  std::array<std::string, 10> key_texts_{"LIST", "RUN\x1b", "LOAD\"", "SAVE\"", "CONT\x1b", ",\"LPT1:\"\x1b",
+                                         "TRON\x1b", "TROFF\x1b", "KEY", "SCREEN 0,0,0\x1b"};
   bool leave_ = false;
   int column_ = 0;
 };

@@ -336,8 +336,8 @@ struct Keyword {
   std::function<Statement(Reader&)> parse;
 };
 
-const std::array<Keyword, 19>& Keywords() {
-  static const std::array<Keyword, 19> keywords{{
+const std::array<Keyword, 20>& Keywords() {
+  static const std::array<Keyword, 20> keywords{{
       {"PRINT", [](Reader& r) -> Statement { return ParsePrint(r); }},
       {"INPUT", [](Reader& r) -> Statement { return ParseInput(r); }},
       {"LET", [](Reader& r) -> Statement { return ParseLet(r); }},
@@ -378,6 +378,22 @@ const std::array<Keyword, 19>& Keywords() {
            save.ascii = true;
          }
          return save;
+       }},
+      {"KEY", [](Reader& r) -> Statement {
+         statements::Key key;
+         if (r.AcceptWord("ON")) {
+           key.form = statements::Key::Form::On;
+         } else if (r.AcceptWord("OFF")) {
+           key.form = statements::Key::Form::Off;
+         } else if (r.AcceptWord("LIST")) {
+           key.form = statements::Key::Form::List;
+         } else {
+           key.form = statements::Key::Form::Assign;
+           key.key = r.RequiredLineNumber();
+           r.Expect(',');
+           key.text = r.ParseExpression();
+         }
+         return key;
        }},
       {"LOAD", [](Reader& r) -> Statement {
          statements::Load load{FileName(r)};

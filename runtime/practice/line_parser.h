@@ -11,7 +11,7 @@
 //
 // The practice knows PRINT (and ?), CLS, GOTO, GOSUB, RETURN, END, STOP,
 // REM and ', INPUT, LET and plain assignment, and the commands LIST, RUN,
-// NEW, DELETE, RENUM, CONT, SAVE, LOAD and SYSTEM. Expressions are numbers,
+// NEW, DELETE, RENUM, CONT, SAVE, LOAD, KEY and SYSTEM. Expressions are numbers,
 // strings in quotation marks, variables (A, B$, C%), + - * / ^, parentheses
 // and FRE(x). Everything else is a syntax error.
 #pragma once
@@ -108,6 +108,13 @@ struct Save {
 struct Load {
   std::string name;
 };
+// KEY ON, KEY OFF, KEY LIST and KEY n,text: the function keys.
+struct Key {
+  enum class Form { On, Off, List, Assign };
+  Form form = Form::List;
+  int key = 0;  // KEY n,text: 1 to 10
+  Expression text;
+};
 }  // namespace statements
 
 using Statement =
@@ -115,7 +122,7 @@ using Statement =
                  statements::Gosub, statements::Return, statements::Cls, statements::End,
                  statements::Stop, statements::Remark, statements::List, statements::Delete,
                  statements::Run, statements::New, statements::Renum, statements::Cont,
-                 statements::System, statements::Save, statements::Load>;
+                 statements::System, statements::Save, statements::Load, statements::Key>;
 
 // Reads the statements of one line (normalized text) one after another,
 // from `offset` on.
