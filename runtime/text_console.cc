@@ -236,7 +236,10 @@ bool TextConsole::TakeKey(Machine::Lock& m, std::uint16_t& word, KeyWait wait) {
   if (!taken) return false;
   word = *taken;
   // GW-BASIC stops a program on Ctrl+C whenever it looks at the keyboard.
-  if (style_ == LineEditStyle::ScreenRow && machine::CodeOf(word) == machine::control::kCtrlC) Interrupt();
+  if ((style_ == LineEditStyle::ScreenRow || interrupt_keys_ == InterruptKeys::Interpreter) &&
+      machine::CodeOf(word) == machine::control::kCtrlC) {
+    Interrupt();
+  }
   return true;
 }
 

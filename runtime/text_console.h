@@ -54,7 +54,7 @@ struct ProgramEnd {};
 enum class InterruptKeys { Course, Interpreter };
 
 // Thrown under InterruptKeys::Interpreter in place of ProgramEnd: Break or
-// Ctrl+C while waiting for a key, or Esc on a screen row with nothing typed
+// Ctrl+C (in either line editing style) while waiting for a key, or Esc on a screen row with nothing typed
 // (Esc on a row with text erases it, as GW-BASIC's editor does).
 struct InputInterrupted {
   enum class Cause { Break, Escape };

@@ -5,8 +5,9 @@
 // that sums the commands up, a test of seven exercises on two pages, and the
 // closing box that hands over to lesson 2.
 //
-// The lesson reads its lines with the interpreter's own screen-row editor,
-// so that the practice and the test answers are typed as in BASIC itself.
+// Like lessons 2 to 7 the lesson reads its answers with the buffer line
+// editor; the practice reads its lines on the screen row, as the
+// interpreter did.
 #include <string>
 
 #include "lessons/skeleton/lesson_script.h"
@@ -340,21 +341,24 @@ Page FirstTestPage() {
       Ask(Question(" Ein angehaltenes Programm soll weiterlaufen : "_cp, {"CONT", "cont"}, "CONT")),
       Empty(2),
       SwitchTo(kText),
-      Pause(31),
+      // The next test page is red again.
+      Pause(31, kContinuePrompt, QuestionMark::None, AfterPause::Keep),
+      SwitchTo(kTest),
+      Clear(),
   };
 }
 
 Page SecondTestPage() {
   const std::string save_spiel = Quoted("SAVE ", "SPIEL");
   return {
-      Empty(),
+      Empty(kTest),
       Ask(Question(" Das Programm soll unter dem Namen SPIEL gespeichert werden : "_cp,
                    {save_spiel, Quoted("save ", "SPIEL"), Quoted("SAVE ", "spiel"), Quoted("save ", "spiel")},
                    save_spiel)),
       Ask(Question(" Die Zeilen sollen in Zehnerschritten neu numeriert werden : "_cp, {"RENUM", "renum"},
                    "RENUM")),
       Ask(Question(" Sie wollen BASIC verlassen und zu DOS zurückkehren : "_cp, {"SYSTEM", "system"}, "SYSTEM")),
-      Empty(5),
+      Empty(9),
       SwitchTo(kText),
       Pause(31),
   };
@@ -372,5 +376,5 @@ int main() {
       .TestPrompt(14)
       .TestPages({FirstTestPage(), SecondTestPage()})
       .ClosingBox(ClosingBoxVariant::A, NextLesson{2})
-      .Run(tavolin::LineEditStyle::ScreenRow);
+      .Run();
 }

@@ -28,7 +28,7 @@ void BasicPractice::Run() {
   for (;;) {
     std::string line;
     try {
-      line = console_.LineInput("");
+      line = evaluator_.ReadLine();
     } catch (const InputInterrupted& interrupted) {
       if (interrupted.cause == InputInterrupted::Cause::Escape) return;
       // Break while typing: the line is given up, as in the interpreter.

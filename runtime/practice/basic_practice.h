@@ -2,7 +2,7 @@
 // mode on the course screen, where a beginner types program lines and
 // commands and sees what the interpreter would answer.
 //
-// It starts with "Ok" and reads one line after another with the console's
+// It starts with "Ok" and reads one line after another with the runtime's
 // screen-row editor, as GW-BASIC did: a numbered line is stored (or, as a
 // number alone, deleted), any other line is carried out, and each command
 // ends with "Ok". Ctrl+\ breaks a running program ("Break in 10", CONT
@@ -24,7 +24,8 @@ namespace tavolin::practice {
 
 class BasicPractice {
  public:
-  // The console must use LineEditStyle::ScreenRow, the interpreter's editor.
+  // Whatever the program's LineEditStyle, the practice reads its lines
+  // with the screen-row editor, the interpreter's own.
   explicit BasicPractice(TextConsole& console) : console_(console), evaluator_(console) {}
 
   // Direct mode until SYSTEM, or Esc on an empty line.

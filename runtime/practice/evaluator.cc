@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "machine/cp437.h"
+#include "runtime/screen_row_editor.h"
 #include "runtime/text.h"
 
 namespace tavolin::practice {
@@ -97,10 +98,19 @@ std::string_view MessageOf(BasicError error) {
 
 // --- output -------------------------------------------------------------------
 
+std::string Evaluator::ReadLine() {
+  std::string line = ScreenRowEditor(console_).Read();
+  EndRow();
+  return line;
+}
+
 void Evaluator::Write(std::string_view text) {
-  console_.Print(text);
-  // The column the console's cursor reaches, its control codes included.
   for (const char byte : text) {
+    // One character at a time: the interpreter splits a text at the end of
+    // the row, where a program of LineEditStyle::Buffer would move a text
+    // that does not fit to the next row as a whole.
+    console_.Print(std::string_view(&byte, 1));
+    // The column the console's cursor reaches, its control codes included.
     const auto code = static_cast<std::uint8_t>(byte);
     switch (code) {
       case 7:
@@ -413,9 +423,7 @@ void Evaluator::ExecutePrint(const statements::Print& print) {
 std::string Evaluator::ReadAnswer() {
   for (;;) {
     try {
-      std::string answer = console_.LineInput("");
-      column_ = 0;
-      return answer;
+      return ReadLine();
     } catch (const InputInterrupted& interrupted) {
       if (interrupted.cause == InputInterrupted::Cause::Break) throw BreakInInput{};
       // Esc on an empty answer: INPUT goes on waiting.

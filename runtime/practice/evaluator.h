@@ -76,6 +76,9 @@ class Evaluator {
   void LineAbandoned();
   // Writes "Ok" at the start of a row.
   void PrintOk();
+  // A line typed on the screen row, as the interpreter's editor reads it;
+  // then the cursor goes to the next row.
+  std::string ReadLine();
 
   const ProgramStore& program() const { return program_; }
   // FRE(0): the bytes left for program and variables.

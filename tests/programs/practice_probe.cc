@@ -1,11 +1,11 @@
-// Runs the BASIC practice on a cleared blue-on-white screen, as lesson 1
-// shows it, and starts it afresh each time it ends, after a row that says
+// Runs the BASIC practice on a cleared blue-on-white screen in a program
+// of LineEditStyle::Buffer, as lesson 1 shows it, and starts it afresh each time it ends, after a row that says
 // so: tests type sessions into it and read the screens they give.
 #include "runtime/course.h"
 #include "runtime/practice/basic_practice.h"
 
 int main() {
-  return tavolin::RunCourseProgram("practice_probe", tavolin::LineEditStyle::ScreenRow, [](tavolin::Course& course) {
+  return tavolin::RunCourseProgram("practice_probe", tavolin::LineEditStyle::Buffer, [](tavolin::Course& course) {
     course.console.Color(1, 15);
     course.console.Cls();
     for (;;) {
