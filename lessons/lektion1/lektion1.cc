@@ -365,16 +365,15 @@ Page SecondTestPage() {
 }
 
 }  // namespace
-}  // namespace tavolin::lessons
 
-int main() {
-  using namespace tavolin::lessons;
+LessonBuilder Lesson() {
   return LessonBuilder(1, kTitleRow)
       .EmptyRowsAfterTitle(1)
       .Pages({DirectAndProgramMode(), ListCommand(), RunAndNew(), DeleteCommand(), RenumCommand(), SaveCommand(),
               ContCommand(), KeyCommand(), FreAndSystem(), PracticePage(), SummaryPage()})
       .TestPrompt(14)
       .TestPages({FirstTestPage(), SecondTestPage()})
-      .ClosingBox(ClosingBoxVariant::A, NextLesson{2})
-      .Run();
+      .ClosingBox(ClosingBoxVariant::A, NextLesson{2});
 }
+
+}  // namespace tavolin::lessons
