@@ -10,9 +10,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 #include "frontend/display_link.h"
+#include "frontend/terminal/frame_pacer.h"
 #include "machine/bell.h"
 #include "machine/keyboard_buffer.h"
 #include "platform/posix.h"
@@ -72,6 +74,8 @@ void DisplayLoop::StartHelpers() {
 }
 
 void DisplayLoop::WatchVideo() {
+  FramePacer pacer(kFrameIntervalNs);
+  GraphicsCopy graphics;
   while (!stopping_) {
     const std::uint32_t seen = machine_.Generation(machine::WakeWord::Video);
     machine::TextPage page;
@@ -79,17 +83,27 @@ void DisplayLoop::WatchVideo() {
     {
       machine::Machine::Lock m(machine_);
       changes = machine::TakeVideoChanges(m);
-      if (changes.Any()) page = machine::TextMemory(m).Page();
+      if (changes.Any()) {
+        page = machine::TextMemory(m).Page();
+        CopyGraphics(m, graphics);
+      }
     }
     if (changes.Any()) {
       {
         std::lock_guard<std::mutex> guard(video_mutex_);
         latest_page_ = page;
         latest_changes_.Merge(changes);
+        std::swap(latest_graphics_, graphics);
       }
       eventfd_write(video_event_, 1);
+      pacer.Drew(platform::MonotonicNs());
     }
     machine_.WaitForChange(machine::WakeWord::Video, seen, kHelperSliceMs);
+    if (machine_.Generation(machine::WakeWord::Video) == seen) continue;
+    // A change: the next copy waits for the end of this frame interval.
+    pacer.Changed();
+    const long long now = platform::MonotonicNs();
+    if (!pacer.Due(now)) std::this_thread::sleep_for(std::chrono::nanoseconds(*pacer.DueNs() - now));
   }
 }
 
@@ -306,8 +320,9 @@ DisplayLoop::Next DisplayLoop::ShowFrame() {
     std::lock_guard<std::mutex> guard(video_mutex_);
     page = latest_page_;
     changes = std::exchange(latest_changes_, {});
+    if (changes.Any()) shown_graphics_ = latest_graphics_;
   }
-  const OutputState state = video_.Show(VideoFrame{page, changes});
+  const OutputState state = video_.Show(VideoFrame{page, changes, shown_graphics_});
   last_frame_ns_ = platform::MonotonicNs();
   redraw_due_ = false;
   return state == OutputState::Gone ? Next::End : Next::Continue;

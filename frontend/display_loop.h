@@ -5,7 +5,9 @@
 // Three helper threads do the only things that take the machine's lock, so
 // that a program stopped while it holds the lock never stops the loop from
 // giving the screen back: one copies the video state when the Video word
-// wakes it, one reads the bell count when the Sound word does, one pushes
+// wakes it (at most once per frame interval: a graphics page is 224 KB and a
+// program drawing in a tight loop changes it thousands of times a second;
+// the changes in between pile up in the machine's change record), one reads the bell count when the Sound word does, one pushes
 // keys into the keyboard buffer (waiting while it is full, during a long
 // paste). Each hands over through an eventfd that the loop polls.
 //
@@ -98,6 +100,9 @@ class DisplayLoop {
   std::mutex video_mutex_;
   machine::TextPage latest_page_{};
   machine::VideoChanges latest_changes_;
+  GraphicsCopy latest_graphics_;
+  // The loop's own copy of the graphics state, for the output.
+  GraphicsCopy shown_graphics_;
   // Handed over by the sound watcher.
   std::uint32_t latest_rings_ = 0;
   std::uint32_t rings_sounded_ = 0;

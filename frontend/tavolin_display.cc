@@ -7,6 +7,8 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cstdlib>
+
 #include "frontend/display_link.h"
 #include "frontend/display_loop.h"
 #include "frontend/terminal.h"
@@ -20,11 +22,10 @@ int main() {
   if (!machine) return 2;
   Terminal terminal(STDIN_FILENO, STDOUT_FILENO, ProfileFromEnvironment());
   if (!terminal.ok()) return 2;
-  TerminalVideoOutput video(terminal);
+  TerminalVideoOutput video(terminal, ParseGraphicsSetting(std::getenv("TAVOLIN_GRAPHICS")));
   TerminalAudioOutput audio(terminal);
-  // Nothing asks the terminal while the loop runs yet: its replies are
-  // dropped.
-  TerminalInputSource input(terminal, nullptr);
+  // The terminal's answers to the questions about images.
+  TerminalInputSource input(terminal, [&video](const TerminalReply& reply) { video.TakeReply(reply); });
   int pass_on_signal = 0;
   {
     DisplayLoop loop(*machine, video, audio, input, {kControlFd, kAnswerFd, kCapturedFd, STDOUT_FILENO});

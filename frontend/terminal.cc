@@ -83,7 +83,7 @@ bool Terminal::InForeground() const { return tcgetpgrp(in_) == getpgrp(); }
 TerminalSize Terminal::Size() const {
   struct winsize size {};
   if (ioctl(out_, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return kAskedSize;
-  return {size.ws_row, size.ws_col};
+  return {size.ws_row, size.ws_col, size.ws_xpixel, size.ws_ypixel};
 }
 
 void Terminal::PrepareLeaveSequence() {

@@ -25,6 +25,9 @@ namespace tavolin::frontend {
 struct TerminalSize {
   int rows;
   int columns;
+  // The window in pixels, where the kernel knows it (0 otherwise).
+  int width_px = 0;
+  int height_px = 0;
 };
 
 class Terminal {

@@ -7,19 +7,62 @@
 
 namespace tavolin::frontend {
 
-TerminalVideoOutput::TerminalVideoOutput(Terminal& terminal)
-    : terminal_(terminal), renderer_(terminal.profile()) {}
+TerminalVideoOutput::TerminalVideoOutput(Terminal& terminal, GraphicsSetting graphics_setting)
+    : terminal_(terminal),
+      renderer_(terminal.profile()),
+      graphics_setting_(graphics_setting),
+      graphics_({GraphicsProtocol::Text, {}}, Glyphs8x8(), Glyphs8x14()) {
+  // Told to use the text form: nothing to ask.
+  if (graphics_setting_ == GraphicsSetting::Text) graphics_chosen_ = true;
+}
 
 void TerminalVideoOutput::Take() {
   terminal_.Take();
   SizeChanged();
   renderer_.Invalidate();
+  graphics_.Invalidate();
+  if (!graphics_chosen_ && !probe_deadline_ns_) {
+    probe_deadline_ns_ = platform::MonotonicNs() + kGraphicsProbeTimeoutNs;
+    terminal_.Write(GraphicsQueries());
+  }
+}
+
+void TerminalVideoOutput::GiveBack() {
+  if (terminal_.taken()) {
+    // Images would outlast the alternate screen in some terminals.
+    std::string bytes;
+    graphics_.GiveBack(bytes);
+    if (!bytes.empty()) terminal_.Write(bytes);
+  }
+  terminal_.GiveBack();
 }
 
 void TerminalVideoOutput::SizeChanged() {
   if (!terminal_.taken()) return;
   size_ = terminal_.Size();
   renderer_.Resize(size_.rows, size_.columns);
+  graphics_.Resize(size_.rows, size_.columns);
+}
+
+void TerminalVideoOutput::TakeReply(const TerminalReply& reply) {
+  if (graphics_chosen_) return;
+  ReadReply(reply.bytes, answers_);
+  if (answers_.device_attributes) ChooseGraphicsNow();
+}
+
+void TerminalVideoOutput::ChooseGraphicsNow() {
+  graphics_chosen_ = true;
+  probe_deadline_ns_.reset();
+  const TerminalGeometry geometry{size_.rows, size_.columns, {size_.width_px, size_.height_px}};
+  const GraphicsChoice choice = ChooseGraphics(graphics_setting_, answers_, geometry);
+  if (choice.protocol == GraphicsProtocol::Text) return;
+  // The page shown so far in the text form goes; the next frame sends the
+  // picture whole.
+  std::string bytes;
+  graphics_.Leave(renderer_, bytes);
+  if (!bytes.empty()) terminal_.Write(bytes);
+  graphics_ = GraphicsView(choice, Glyphs8x8(), Glyphs8x14());
+  graphics_.Resize(size_.rows, size_.columns);
 }
 
 OutputState TerminalVideoOutput::Show(const VideoFrame& frame) {
@@ -28,12 +71,25 @@ OutputState TerminalVideoOutput::Show(const VideoFrame& frame) {
     blink_phase_ = blink_phase_ == BlinkPhase::On ? BlinkPhase::Off : BlinkPhase::On;
     next_blink_ns_ = now + kBlinkHalfPeriodMs * 1000000LL;
   }
-  // Graphics pages get their own composer (or a pixel output) once the
-  // machine has them.
+  if (probe_deadline_ns_ && now >= *probe_deadline_ns_) ChooseGraphicsNow();
   const bool too_small = size_.rows < kLeastRows || size_.columns < kLeastColumns;
+  std::string bytes;
+  if (frame.graphics.graphics() && !too_small) {
+    // A switch of mode (perhaps to the same mode and back, between two
+    // frames) changed every pixel.
+    const PixelRect changed = frame.changes.Has(machine::VideoPart::Mode)
+                                  ? PixelRect{0, 0, frame.graphics.width, frame.graphics.height}
+                                  : ChangedPixels(frame.changes);
+    graphics_.ShowPage(frame.graphics.view(), frame.graphics.palette, changed, renderer_, bytes);
+    picture_blinks_ = false;
+    blink_phase_ = BlinkPhase::On;
+    if (!bytes.empty() && !terminal_.Write(bytes)) return OutputState::Gone;
+    return OutputState::Open;
+  }
+  // Back to the text mode: the images go, the text is drawn whole.
+  graphics_.Leave(renderer_, bytes);
   const Picture picture = too_small ? ComposeSizeNotice(size_.rows, size_.columns)
                                     : ComposeTextPage(frame.text, blink_phase_, size_.rows);
-  std::string bytes;
   renderer_.Render(picture, bytes);
   if (!picture.blinking) blink_phase_ = BlinkPhase::On;
   if (picture.blinking && !picture_blinks_) next_blink_ns_ = now + kBlinkHalfPeriodMs * 1000000LL;
@@ -43,6 +99,9 @@ OutputState TerminalVideoOutput::Show(const VideoFrame& frame) {
 }
 
 std::optional<long long> TerminalVideoOutput::NextRefreshNs() const {
+  // The end of the wait for the terminal's answers shows a graphics page
+  // in the protocol chosen then.
+  if (probe_deadline_ns_) return picture_blinks_ ? std::min(*probe_deadline_ns_, next_blink_ns_) : *probe_deadline_ns_;
   if (!picture_blinks_) return std::nullopt;
   return next_blink_ns_;
 }

@@ -11,30 +11,54 @@
 #include "frontend/input_source.h"
 #include "frontend/key_decoder.h"
 #include "frontend/terminal.h"
+#include "frontend/terminal/graphics_probe.h"
+#include "frontend/terminal/graphics_view.h"
 #include "frontend/terminal_frame.h"
 #include "frontend/video_output.h"
 
 namespace tavolin::frontend {
 
+// How long the display waits for the terminal's answers about images
+// before it settles for what it has (the text form when nothing came).
+inline constexpr long long kGraphicsProbeTimeoutNs = 500'000'000;
+
 // The text page as terminal cells, centred on black; a notice when the
-// terminal is too small; blinking cells in the PC's blink phases.
+// terminal is too small; blinking cells in the PC's blink phases. A
+// graphics page as pixel images or in the text form (terminal/graphics_view.h),
+// in the protocol the terminal's answers and TAVOLIN_GRAPHICS choose: the
+// questions go out when the terminal is first taken, the answers come back
+// among the keys (TakeReply); until they are in, or the wait is over, a
+// graphics page shows in the text form.
 class TerminalVideoOutput final : public VideoOutput {
  public:
-  explicit TerminalVideoOutput(Terminal& terminal);
+  TerminalVideoOutput(Terminal& terminal, GraphicsSetting graphics_setting);
   bool MayTake() const override { return terminal_.InForeground(); }
   void Take() override;
-  void GiveBack() override { terminal_.GiveBack(); }
+  void GiveBack() override;
   void SizeChanged() override;
   OutputState Show(const VideoFrame& frame) override;
   std::optional<long long> NextRefreshNs() const override;
 
+  // An answer of the terminal to the questions about images.
+  void TakeReply(const TerminalReply& reply);
+  // The protocol graphics pages are shown in (Text until it is chosen).
+  GraphicsProtocol graphics_protocol() const { return graphics_.protocol(); }
+
  private:
+  void ChooseGraphicsNow();
+
   Terminal& terminal_;
   FrameRenderer renderer_;
   TerminalSize size_{0, 0};
   BlinkPhase blink_phase_ = BlinkPhase::On;
   bool picture_blinks_ = false;
   long long next_blink_ns_ = 0;
+
+  GraphicsSetting graphics_setting_;
+  GraphicsAnswers answers_;
+  std::optional<long long> probe_deadline_ns_;  // while the answers are awaited
+  bool graphics_chosen_ = false;
+  GraphicsView graphics_;
 };
 
 // The bell as the terminal's own (BEL): one for however many tones came

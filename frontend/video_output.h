@@ -12,6 +12,7 @@
 
 #include <optional>
 
+#include "frontend/terminal/machine_graphics.h"
 #include "machine/text_memory.h"
 #include "machine/video_changes.h"
 
@@ -22,6 +23,8 @@ struct VideoFrame {
   const machine::TextPage& text;
   // What changed since the frame shown before this one.
   const machine::VideoChanges& changes;
+  // The graphics page, palette and mode (mode 0 in the text mode: no page).
+  const GraphicsCopy& graphics;
 };
 
 enum class OutputState { Open, Gone };
