@@ -7,6 +7,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -399,45 +400,110 @@ TEST(PracticeSave, SaysThatNothingIsSavedAndWritesNothing) {
 
 // --- random keys ---------------------------------------------------------------------
 
-// Thousands of keys and pieces of statements in random order: the practice
-// answers every line and never crashes or hangs; a program that runs
-// endlessly is broken. At the end it still computes.
-TEST(PracticeRandomKeys, NeverCrashOrHang) {
+// Waits until the practice waits for a key again, breaking a program that
+// runs on; false when it does not answer even to Break.
+bool Responds(CourseRun& run) {
+  for (int attempt = 0; attempt < 30; ++attempt) {
+    if (run.WaitForInput()) return true;
+    run.Press(Key::Break);
+  }
+  return false;
+}
+
+// Short waits: a program that runs on is found quickly, and broken.
+RunOptions RandomOptions() {
   RunOptions options = ProbeOptions();
-  options.wait_limit_ms = 1000;
-  auto run = StartPractice(options);
+  options.wait_limit_ms = 100;
+  return options;
+}
+
+// Back in direct mode from wherever the practice stands (an INPUT
+// included), it still computes.
+void ExpectStillComputes(CourseRun& run) {
+  ASSERT_TRUE(run.WaitForKeysTaken() || Responds(run));
+  run.Press(Key::Break);
+  ASSERT_TRUE(Responds(run));
+  run.TypeLine("CLS");
+  ASSERT_TRUE(Responds(run));
+  run.TypeLine("PRINT 6*7");
+  ASSERT_TRUE(Responds(run));
+  EXPECT_EQ(run.RowText(3), " 42") << run.Screen();
+  EXPECT_EQ(run.Chain(), std::vector<std::string>{"practice_probe"});
+}
+
+// Thousands of keys and pieces of statements in random order: the practice
+// answers every line and never crashes or hangs.
+TEST(PracticeRandomKeys, NeverCrashOrHang) {
+  auto run = StartPractice(RandomOptions());
   const std::vector<std::string> pieces = {
       "10 ", "20 ", "30 ", "65529 ", "PRINT ", "? ", "GOTO ", "GOSUB ", "RETURN", "INPUT ", "LIST", "RUN", "NEW",
-      "DELETE ", "RENUM ", "CONT", "CLS", "FRE(0)", "SAVE \"X\"", "LOAD \"X\"", "REM ", "'", "END", "STOP", "A", "B$",
-      "C%", "=", "\"", ";", ",", ":", "-", "+", "*", "/", "^", "(", ")", "1", "0", "99999", "&H", ".", "E", "é", " "};
+      "DELETE ", "RENUM ", "CONT", "CLS", "FRE(0)", "SAVE \"X\"", "LOAD \"X\"", "KEY ", "REM ", "'", "END", "STOP",
+      "A", "B$", "C%", "=", "\"", ";", ",", ":", "-", "+", "*", "/", "^", "(", ")", "1", "0", "99999", "&H", ".", "E",
+      "é", " "};
   const std::vector<Key> keys = {Key::Enter,  Key::Enter, Key::Enter, Key::Backspace, Key::Esc,   Key::Left,
                                  Key::Right,  Key::Home,  Key::End,   Key::Insert,    Key::Delete, Key::Tab,
                                  Key::CtrlC,  Key::Up,    Key::F2,    Key::CtrlZ,     Key::Break};
   std::mt19937 random(1983);
   for (int step = 0; step < 20000; ++step) {
-    if (random() % 3 == 0) {
-      const Key key = keys[random() % keys.size()];
-      run->Press(key);
-      if (key != Key::Enter && key != Key::Break) continue;
-    } else {
+    if (random() % 3 != 0) {
       run->Type(pieces[random() % pieces.size()]);
       continue;
     }
-    if (!run->WaitForInput()) {
-      // A program that runs on: Break must stop it.
-      run->Press(Key::Break);
-      ASSERT_TRUE(run->WaitForInput()) << "no answer after Break at step " << step << "\n" << run->Screen();
-    }
+    const Key key = keys[random() % keys.size()];
+    run->Press(key);
+    if (key != Key::Enter && key != Key::Break) continue;
+    ASSERT_TRUE(Responds(*run)) << "no answer at step " << step << "\n" << run->Screen();
     ASSERT_FALSE(run->Ended()) << "ended at step " << step << "\n" << run->Screen();
   }
-  // Back in direct mode from wherever it stands (an INPUT included).
-  ASSERT_TRUE(run->WaitForKeysTaken());
-  run->Press(Key::Break);
-  ASSERT_TRUE(run->WaitForInput());
-  Answer(*run, "CLS");
-  Answer(*run, "PRINT 6*7");
-  EXPECT_EQ(run->RowText(3), " 42") << run->Screen();
-  EXPECT_EQ(run->Chain(), std::vector<std::string>{"practice_probe"});
+  ExpectStillComputes(*run);
+}
+
+// Random small programs of the statements the practice knows, run, fed
+// random answers, broken and continued: endless loops, deep GOSUBs, errors
+// and overflows included.
+TEST(PracticeRandomKeys, RandomProgramsRunAndBreak) {
+  auto run = StartPractice(RandomOptions());
+  const std::vector<std::string> values = {"1",       "A",         "A+1",  "2^A",     "A/0", "\"X\"",
+                                           "\"X\"+1", "(A*3-1)",   "1E38*10", "FRE(0)", "-A^.5", "B$+B$"};
+  const auto value = [&] { return values[random() % values.size()]; };
+  std::mt19937 random(1983);
+  const auto line_number = [&] { return std::to_string(10 * (1 + random() % 6)); };
+  const std::vector<std::function<std::string()>> statements = {
+      [&] { return "PRINT " + value() + (random() % 2 ? ";" : ","); },
+      [&] { return "PRINT " + value(); },
+      [&] { return "GOTO " + line_number(); },
+      [&] { return "GOTO " + line_number(); },
+      [&] { return "GOSUB " + line_number(); },
+      [&] { return std::string("RETURN"); },
+      [&] { return std::string("INPUT A"); },
+      [&] { return std::string("INPUT \"Text\";B$"); },
+      [&] { return "A=" + value(); },
+      [&] { return "B$=" + value(); },
+      [&] { return std::string("END"); },
+      [&] { return std::string("STOP"); },
+      [&] { return std::string("CLS"); },
+      [&] { return std::string("REM GOTO 10"); },
+  };
+  const std::vector<std::string> answers = {"7", "x", "", "1,2", "\"a,b\"", "-3E2"};
+  for (int round = 0; round < 300; ++round) {
+    run->TypeLine("NEW");
+    const int lines = 1 + static_cast<int>(random() % 6);
+    for (int i = 0; i < lines; ++i) {
+      std::string line = line_number() + " " + statements[random() % statements.size()]();
+      if (random() % 3 == 0) line += ":" + statements[random() % statements.size()]();
+      run->TypeLine(line);
+    }
+    if (random() % 4 == 0) run->TypeLine("RENUM " + std::to_string(random() % 200) + ",," + std::to_string(1 + random() % 30));
+    run->TypeLine("RUN");
+    for (int turn = 0; turn < 3; ++turn) {
+      ASSERT_TRUE(Responds(*run)) << "no answer in round " << round << "\n" << run->Screen();
+      // An INPUT takes the answer; direct mode takes it as a line.
+      run->TypeLine(random() % 2 ? answers[random() % answers.size()] : "CONT");
+    }
+    ASSERT_TRUE(Responds(*run)) << "no answer in round " << round << "\n" << run->Screen();
+    ASSERT_FALSE(run->Ended());
+  }
+  ExpectStillComputes(*run);
 }
 
 }  // namespace
