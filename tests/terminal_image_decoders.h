@@ -256,8 +256,9 @@ class ImageTerminal {
 
   void KittyChunk(std::map<std::string, std::string> keys, std::string_view payload) {
     if (!chunking_) {
-      if (keys["q"] != "2") throw std::runtime_error("kitty command that wants an answer");
       const std::string action = keys.count("a") ? keys["a"] : "t";
+      if (action == "q") return;  // the question whether the terminal takes images
+      if (keys["q"] != "2") throw std::runtime_error("kitty command that wants an answer");
       if (action == "d") {
         Delete(keys);
         return;

@@ -22,8 +22,12 @@
 #include <string>
 
 #include "machine/cp437.h"
+#include "frontend/terminal/graphics_probe.h"
+#include "frontend/terminal/machine_graphics.h"
+#include "frontend/terminal/sixel_encoder.h"
 #include "frontend/terminal_frame.h"
 #include "tests/driver/course_run.h"
+#include "tests/terminal_image_decoders.h"
 #include "tests/terminal_vterm.h"
 
 namespace tavolin::testing {
@@ -432,6 +436,109 @@ TEST_F(TerminalDisplayTest, CtrlZGivesTheTerminalBackAndFgTakesItAgain) {
   twin.Press(Key::Enter);
   ExpectSameScreen(run, twin);
   EXPECT_NE(twin.RowText(2).find("L E K T I O N E N"), std::string::npos) << twin.ScreenWithAttributes();
+}
+
+// --- graphics pages on the terminal ------------------------------------------
+
+// graphics_probe's "picture" (mode 9: a caption, a point, a filled circle,
+// the prompt on row 24) on a pseudo-terminal, and its headless twin.
+class TerminalGraphicsTest : public ::testing::Test {
+ protected:
+  TerminalGraphicsTest() {
+    folder_.AddFrom(TAVOLIN_TEST_HELPER_FOLDER, "graphics_probe", "graphics_probe");
+    setenv("GRAPHICS_PROBE", "picture", 1);
+    unsetenv("TAVOLIN_GRAPHICS");
+  }
+  ~TerminalGraphicsTest() override {
+    unsetenv("GRAPHICS_PROBE");
+    unsetenv("TAVOLIN_GRAPHICS");
+  }
+  std::string Program() const { return folder_.path() + "/graphics_probe"; }
+  RunOptions Options() const {
+    RunOptions options;
+    options.program_folder = folder_.path();
+    options.environment = {{"GRAPHICS_PROBE", "picture"}};
+    return options;
+  }
+  // Waits for the display's questions about images.
+  static void WaitForQuestions(PtyRun& run) {
+    ASSERT_TRUE(run.WaitFor([&] { return run.output().find(frontend::GraphicsQueries()) != std::string::npos; }));
+  }
+  ProgramFolder folder_;
+};
+
+TEST_F(TerminalGraphicsTest, SixelTerminalGetsThePagePixelForPixelAndTheTextBack) {
+  PtyRun run(Program(), 26, 80);
+  WaitForQuestions(run);
+  // A sixel terminal with cells of 8 x 14 pixels: the page fits 1:1.
+  run.Type("\x1b[6;14;8t\x1b[4;364;640t\x1b[?62;4;22c");
+  CourseRun twin("graphics_probe", Options());
+  ASSERT_TRUE(twin.WaitForInput());
+  const auto image_complete = [&] {
+    const std::size_t start = run.output().rfind("\x1bP");
+    return start != std::string::npos && run.output().find("\x1b\\", start) != std::string::npos &&
+           run.output().find("weiter", start) == std::string::npos;
+  };
+  ASSERT_TRUE(run.WaitFor(image_complete)) << "no sixel image came";
+  test::ImageTerminal terminal(26, 80, 8, 14);
+  terminal.Feed(run.output());
+  const auto shown = terminal.Screen();
+  int wrong = 0;
+  for (int y = 0; y < 350; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      const frontend::Rgb colour = frontend::EgaColour(twin.PaletteEntry(twin.Pixel(x, y)));
+      const test::Rgb8 expected{frontend::SixelPercent(colour.red), frontend::SixelPercent(colour.green),
+                                frontend::SixelPercent(colour.blue)};
+      if (shown[static_cast<std::size_t>(y) * 640 + x] != expected && ++wrong < 5) {
+        ADD_FAILURE() << "pixel " << x << "," << y;
+      }
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+  // Enter: the text mode. The picture is erased and the text drawn.
+  const std::size_t before = run.output().size();
+  run.Type("\r");
+  twin.Press(Key::Enter);
+  ASSERT_TRUE(twin.WaitForInput());
+  ASSERT_TRUE(run.WaitFor([&] { return run.output().find("\x1b[2J", before) != std::string::npos; }));
+  test::ImageTerminal after(26, 80, 8, 14);
+  after.Feed(run.output());
+  EXPECT_EQ(after.Screen()[175 * 640 + 320], std::nullopt);
+  run.Type("\r");
+  int status = 0;
+  EXPECT_TRUE(run.WaitForEnd(status));
+}
+
+TEST_F(TerminalGraphicsTest, TerminalWithoutPixelImagesGetsBlocksWithReadableCaptions) {
+  const struct {
+    const char* answer;  // nothing: a terminal that answers nothing at all
+    const char* setting;
+  } cases[] = {
+      {"\x1b[?62;22c", nullptr},                    // as tmux answers: no sixel, no kitty
+      {"\x1b[6;14;8t\x1b[?62;4c", "text"},          // a sixel terminal, told to use text
+      {nullptr, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer == nullptr ? "silent" : c.answer);
+    if (c.setting != nullptr) setenv("TAVOLIN_GRAPHICS", c.setting, 1);
+    PtyRun run(Program(), 25, 80);
+    if (c.setting == nullptr) WaitForQuestions(run);
+    if (c.answer != nullptr) run.Type(c.answer);
+    const bool shown = run.WaitFor([&] {
+      return run.term().RowUtf8(0).rfind("KREIS", 0) == 0 && run.term().RowUtf8(23).rfind("weiter mit -ENTER-", 0) == 0;
+    });
+    EXPECT_TRUE(shown) << TerminalScreen(run.term());
+    // The circle's inside in its fill colour, EGA 3 (cyan).
+    EXPECT_EQ(run.term().Colour(12, 40, true), frontend::EgaColour(3));
+    EXPECT_EQ(run.output().find("\x1bP"), std::string::npos) << "no sixel";
+    if (c.setting != nullptr) {
+      EXPECT_EQ(run.output().find(frontend::GraphicsQueries()), std::string::npos) << "told: nothing to ask";
+    }
+    run.Type("\r\r");
+    int status = 0;
+    EXPECT_TRUE(run.WaitForEnd(status));
+    unsetenv("TAVOLIN_GRAPHICS");
+  }
 }
 
 }  // namespace
