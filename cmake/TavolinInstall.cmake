@@ -14,10 +14,11 @@
 # The programs are what registered themselves in the global property
 # TAVOLIN_PROGRAMS (linked statically), plus those in TAVOLIN_DISPLAY_PROGRAMS:
 # the display front end appends itself there (it links SDL2 and libchafa
-# dynamically, so it stays out of TAVOLIN_PROGRAMS), and sets the global
-# property TAVOLIN_WINDOW_DISPLAY to ON when it can open a window of its own,
-# so that the desktop entry starts the course in that window instead of a
-# terminal. A program not built is not installed.
+# dynamically, so it stays out of TAVOLIN_PROGRAMS; tavolin-display is taken
+# by its name anyway). Where the display can open a window of its own (the
+# global property TAVOLIN_WINDOW_DISPLAY is ON, or tavolin-display links the
+# window library tavolin_window), the desktop entry starts the course in that
+# window instead of a terminal. A program not built is not installed.
 #
 # Included at the end of the top CMakeLists.txt, after every program folder.
 include(GNUInstallDirs)
@@ -84,7 +85,15 @@ endforeach()
 
 # The desktop entry: in the course's own window where the display has one,
 # otherwise in a terminal the desktop opens for it.
+# The window display exists where the front end says so, or where the
+# display program links the window library (frontend/window).
 get_property(window_display GLOBAL PROPERTY TAVOLIN_WINDOW_DISPLAY)
+if(TARGET tavolin-display AND TARGET tavolin_window)
+  get_target_property(display_libraries tavolin-display LINK_LIBRARIES)
+  if("tavolin_window" IN_LIST display_libraries)
+    set(window_display ON)
+  endif()
+endif()
 if(window_display)
   set(TAVOLIN_DESKTOP_EXEC "env TAVOLIN_DISPLAY=window tavolin")
   set(TAVOLIN_DESKTOP_TERMINAL false)

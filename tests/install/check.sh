@@ -90,7 +90,14 @@ files)
 desktop)
   desktop-file-validate "$prefix/share/applications/de.tavoline.tavolin.desktop"
   appstreamcli validate --pedantic --no-net "$prefix/share/metainfo/de.tavoline.tavolin.metainfo.xml"
-  grep -q '^Name\[de\]=' "$prefix/share/applications/de.tavoline.tavolin.desktop" || fail "no German name"
+  entry=$prefix/share/applications/de.tavoline.tavolin.desktop
+  grep -q '^Name\[de\]=' "$entry" || fail "no German name"
+  # In a terminal the desktop opens, or in the display's own window.
+  case "$(grep '^Terminal=' "$entry")|$(grep '^Exec=' "$entry")" in
+    "Terminal=true|Exec=tavolin" | "Terminal=false|Exec=env TAVOLIN_DISPLAY=window tavolin") ;;
+    *) fail "the desktop entry starts the course neither in a terminal nor in a window" ;;
+  esac
+  grep -E '^(Terminal|Exec)=' "$entry"
   version=$("$prefix/bin/tavolin" --version | sed 's/.* //')
   grep -q "<release version=\"$version\"" "$prefix/share/metainfo/de.tavoline.tavolin.metainfo.xml" ||
     fail "the AppStream release is not $version"
