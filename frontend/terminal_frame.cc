@@ -286,48 +286,71 @@ void FrameRenderer::SetColours(Rgb foreground, Rgb background, std::string& out)
   background_ = background;
 }
 
-void FrameRenderer::Render(const Picture& picture, std::string& out) {
-  const int top = (rows_ - picture.rows) / 2;
-  const int left = (columns_ - picture.columns) / 2;
-  const auto wanted = [&](int r, int c) -> const TerminalCell& {
-    const int pr = r - top;
-    const int pc = c - left;
-    if (pr < 0 || pc < 0 || pr >= picture.rows || pc >= picture.columns) return kBlackBlank;
-    return picture.at(pr, pc);
-  };
+const TerminalCell& FrameRenderer::Wanted(const Picture& picture, int row, int column) const {
+  // A picture smaller than the terminal stands in the middle of black.
+  const int picture_row = row - (rows_ - picture.rows) / 2;
+  const int picture_column = column - (columns_ - picture.columns) / 2;
+  if (picture_row < 0 || picture_column < 0 || picture_row >= picture.rows || picture_column >= picture.columns) {
+    return kBlackBlank;
+  }
+  return picture.at(picture_row, picture_column);
+}
 
-  std::string body;
+void FrameRenderer::RenderCells(const Picture& picture, std::string& body) {
   for (int r = 0; r < rows_; ++r) {
     for (int c = 0; c < columns_; ++c) {
-      const TerminalCell& cell = wanted(r, c);
+      const TerminalCell& cell = Wanted(picture, r, c);
       TerminalCell& shown = shown_[r * columns_ + c];
       if (cell == shown) continue;
-      // One unchanged cell in between in the same colours costs less to
-      // write again than to step over.
-      if (position_known_ && row_ == r && column_ == c - 1 && c > 0) {
-        const TerminalCell& between = shown_[r * columns_ + c - 1];
-        if (colours_known_ && between.foreground == foreground_ &&
-            between.background == background_ && between.glyph < 0x80) {
-          machine::AppendUtf8(body, between.glyph);
-          ++column_;
-        }
-      }
-      MoveTo(r, c, body);
-      SetColours(cell.foreground, cell.background, body);
-      machine::AppendUtf8(body, cell.glyph);
+      RenderCell(r, c, cell, body);
       shown = cell;
-      // Without autowrap the cursor stays in the last column.
-      if (c + 1 < columns_) {
-        column_ = c + 1;
-      } else {
-        position_known_ = false;
-      }
     }
   }
+}
+
+void FrameRenderer::RenderCell(int row, int column, const TerminalCell& cell, std::string& body) {
+  // One unchanged cell in between in the same colours costs less to write
+  // again than to step over.
+  if (position_known_ && row_ == row && column_ == column - 1 && column > 0) {
+    const TerminalCell& between = shown_[row * columns_ + column - 1];
+    if (colours_known_ && between.foreground == foreground_ && between.background == background_ &&
+        between.glyph < 0x80) {
+      machine::AppendUtf8(body, between.glyph);
+      ++column_;
+    }
+  }
+  MoveTo(row, column, body);
+  SetColours(cell.foreground, cell.background, body);
+  machine::AppendUtf8(body, cell.glyph);
+  // Without autowrap the cursor stays in the last column.
+  if (column + 1 < columns_) {
+    column_ = column + 1;
+  } else {
+    position_known_ = false;
+  }
+}
+
+void FrameRenderer::RenderCursorShape(CursorShape shape, std::string& frame) {
+  if (cursor_shape_known_ && cursor_shape_ == shape) return;
+  if (profile_.family == TerminalFamily::LinuxConsole) {
+    // The console's software cursor: 2 underline, 4 lower half.
+    frame += shape == CursorShape::HalfBlock ? "\x1b[?4c" : "\x1b[?2c";
+  } else {
+    // DECSCUSR: 3 blinking underline, 1 blinking block (the nearest to the
+    // PC's half-cell insert cursor).
+    frame += shape == CursorShape::HalfBlock ? "\x1b[1 q" : "\x1b[3 q";
+  }
+  cursor_shape_ = shape;
+  cursor_shape_known_ = true;
+}
+
+void FrameRenderer::Render(const Picture& picture, std::string& out) {
+  std::string body;
+  RenderCells(picture, body);
 
   const CursorMark& mark = picture.cursor;
-  const int cursor_row = mark.row + top;
-  const int cursor_column = mark.column + left;
+  const int cursor_row = mark.row + (rows_ - picture.rows) / 2;
+  const int cursor_column = mark.column + (columns_ - picture.columns) / 2;
   const bool show_cursor = mark.visibility == CursorVisibility::Shown && cursor_row >= 0 &&
                            cursor_row < rows_ && cursor_column >= 0 && cursor_column < columns_;
   const bool cursor_was_shown =
@@ -335,10 +358,13 @@ void FrameRenderer::Render(const Picture& picture, std::string& out) {
   const bool cursor_moves = !position_known_ || row_ != cursor_row || column_ != cursor_column;
   const bool shape_changes = !cursor_shape_known_ || cursor_shape_ != mark.shape;
   if (body.empty() && cursor_known_ == Known::Yes) {
+    // Nothing to draw and the cursor as it is: no frame at all.
     if (!show_cursor && !cursor_was_shown) return;
     if (show_cursor && cursor_was_shown && !cursor_moves && !shape_changes) return;
   }
 
+  // The cursor hidden while the cells change, then shown where it belongs,
+  // all in one synchronized frame.
   std::string frame = "\x1b[?2026h";
   if (cursor_was_shown && (!body.empty() || !show_cursor || cursor_moves)) {
     frame += "\x1b[?25l";
@@ -346,18 +372,7 @@ void FrameRenderer::Render(const Picture& picture, std::string& out) {
   }
   frame += body;
   if (show_cursor) {
-    if (shape_changes) {
-      if (profile_.family == TerminalFamily::LinuxConsole) {
-        // The console's software cursor: 2 underline, 4 lower half.
-        frame += mark.shape == CursorShape::HalfBlock ? "\x1b[?4c" : "\x1b[?2c";
-      } else {
-        // DECSCUSR: 3 blinking underline, 1 blinking block (the nearest to
-        // the PC's half-cell insert cursor).
-        frame += mark.shape == CursorShape::HalfBlock ? "\x1b[1 q" : "\x1b[3 q";
-      }
-      cursor_shape_ = mark.shape;
-      cursor_shape_known_ = true;
-    }
+    RenderCursorShape(mark.shape, frame);
     MoveTo(cursor_row, cursor_column, frame);
     if (cursor_visibility_ != CursorVisibility::Shown) frame += "\x1b[?25h";
     cursor_visibility_ = CursorVisibility::Shown;

@@ -157,6 +157,12 @@ class FrameRenderer {
   const TerminalCell& shown(int row, int column) const { return shown_[row * columns_ + column]; }
 
  private:
+  // What the terminal should show at (row, column): the picture, centred.
+  const TerminalCell& Wanted(const Picture& picture, int row, int column) const;
+  // The cells that differ from what the terminal shows, into `body`.
+  void RenderCells(const Picture& picture, std::string& body);
+  void RenderCell(int row, int column, const TerminalCell& cell, std::string& body);
+  void RenderCursorShape(CursorShape shape, std::string& frame);
   void MoveTo(int row, int column, std::string& out);
   void SetColours(Rgb foreground, Rgb background, std::string& out);
   void AppendColour(Rgb colour, bool background, std::string& out) const;
