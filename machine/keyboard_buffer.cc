@@ -37,12 +37,14 @@ void KeyboardBuffer::RequestBreak() {
 
 bool KeyboardBuffer::BreakPending() const { return segment_.keyboard.break_requests > 0; }
 
-bool KeyboardBuffer::TakeBreak() {
-  if (segment_.keyboard.break_requests == 0) return false;
-  --segment_.keyboard.break_requests;
+bool KeyboardBuffer::TakeOne(std::uint32_t& count) {
+  if (count == 0) return false;
+  --count;
   lock_.Wake(WakeWord::Keyboard);
   return true;
 }
+
+bool KeyboardBuffer::TakeBreak() { return TakeOne(segment_.keyboard.break_requests); }
 
 KeyPolls KeyboardBuffer::key_polls() const { return segment_.keyboard.key_polls; }
 
@@ -58,11 +60,6 @@ void KeyboardBuffer::LetPollsThrough(int count) {
 
 bool KeyboardBuffer::PollsLetThrough() const { return segment_.keyboard.polls_let_through > 0; }
 
-bool KeyboardBuffer::TakeLetThroughPoll() {
-  if (segment_.keyboard.polls_let_through == 0) return false;
-  --segment_.keyboard.polls_let_through;
-  lock_.Wake(WakeWord::Keyboard);
-  return true;
-}
+bool KeyboardBuffer::TakeLetThroughPoll() { return TakeOne(segment_.keyboard.polls_let_through); }
 
 }  // namespace tavolin::machine

@@ -59,6 +59,9 @@ class KeyboardBuffer {
   bool TakeLetThroughPoll();
 
  private:
+  // Counts one of `count` off; false when there is none.
+  bool TakeOne(std::uint32_t& count);
+
   Machine::Lock& lock_;
   detail::SegmentLayout& segment_;
 };
