@@ -1,6 +1,7 @@
-// What the terminal can do, judged from the environment and its terminfo
-// entry, without asking the terminal (an answer would come back as input and
-// could be taken for keys).
+// What colours and sequences the terminal takes, judged from the
+// environment and its terminfo entry. What it can show beyond cells is
+// asked of the terminal itself (terminal/graphics_probe.h): its answers come
+// back among the keys, and the key decoder keeps them apart.
 #pragma once
 
 #include <optional>

@@ -144,75 +144,98 @@ void TextConsole::LineEndLocked(TextMemory& text) {
 
 void TextConsole::WriteCharacter(Machine::Lock& m, std::uint8_t code) {
   TextMemory text(m);
-  const int columns = text.Columns();
   const TeletypeAction action = machine::TeletypeActionOf(code);
   // A glyph (or a tab's blanks) after a character in the last column first
   // ends the line; the codes the teletype carries out act where the cursor is.
   const bool writes_cells = action == TeletypeAction::Glyph || action == TeletypeAction::Tab;
-  if (writes_cells && pending_wrap_ && text.Cursor().column == columns) LineEndLocked(text);
-  const auto [row, column] = text.Cursor();
+  if (writes_cells && pending_wrap_ && text.Cursor().column == text.Columns()) LineEndLocked(text);
   switch (action) {
+    case TeletypeAction::Glyph:
+      WriteGlyph(text, code);
+      return;
     case TeletypeAction::Bell:
       machine::Bell(m).Ring();
       return;
     case TeletypeAction::Tab:
-      // Blanks up to the next tab stop (columns 9, 17, ... 73); past the last
-      // column the cursor stays in it with the wrap pending.
-      for (int c = column;; ++c) {
-        text.Put(row, c, {kBlank, attribute_});
-        if (c == columns) {
-          text.MoveCursor(row, c);
-          pending_wrap_ = true;
-          return;
-        }
-        if (c % 8 == 0) {
-          text.MoveCursor(row, c + 1);
-          return;
-        }
-      }
+      WriteTab(text);
+      return;
     case TeletypeAction::LineEnd:
       LineEndLocked(text);
-      return;
-    case TeletypeAction::Home:
-      text.MoveCursor(1, 1);
-      pending_wrap_ = false;
       return;
     case TeletypeAction::ClearScreen:
       ClsLocked(text);
       return;
+    case TeletypeAction::Home:
+    case TeletypeAction::CursorRight:
+    case TeletypeAction::CursorLeft:
+    case TeletypeAction::CursorUp:
+    case TeletypeAction::CursorDown:
+      MoveAsTeletype(text, action);
+      return;
+  }
+}
+
+void TextConsole::WriteGlyph(TextMemory& text, std::uint8_t code) {
+  const auto [row, column] = text.Cursor();
+  text.Put(row, column, {code, attribute_});
+  if (column == text.Columns()) {
+    pending_wrap_ = true;
+  } else {
+    text.MoveCursor(row, column + 1);
+  }
+}
+
+void TextConsole::WriteTab(TextMemory& text) {
+  // Blanks up to the next tab stop (columns 9, 17, ... 73); past the last
+  // column the cursor stays in it with the wrap pending.
+  const auto [row, column] = text.Cursor();
+  for (int c = column;; ++c) {
+    text.Put(row, c, {kBlank, attribute_});
+    if (c == text.Columns()) {
+      text.MoveCursor(row, c);
+      pending_wrap_ = true;
+      return;
+    }
+    if (c % 8 == 0) {
+      text.MoveCursor(row, c + 1);
+      return;
+    }
+  }
+}
+
+void TextConsole::MoveAsTeletype(TextMemory& text, TeletypeAction action) {
+  // Right and left go on to the next or previous row at the ends of a row;
+  // none leaves the text window.
+  const auto [row, column] = text.Cursor();
+  const int columns = text.Columns();
+  switch (action) {
+    case TeletypeAction::Home:
+      text.MoveCursor(1, 1);
+      break;
     case TeletypeAction::CursorRight:
       if (column < columns) {
         text.MoveCursor(row, column + 1);
       } else if (row < kWindowBottom) {
         text.MoveCursor(row + 1, 1);
       }
-      pending_wrap_ = false;
-      return;
+      break;
     case TeletypeAction::CursorLeft:
       if (column > 1) {
         text.MoveCursor(row, column - 1);
       } else if (row > 1) {
         text.MoveCursor(row - 1, columns);
       }
-      pending_wrap_ = false;
-      return;
+      break;
     case TeletypeAction::CursorUp:
       if (row > 1) text.MoveCursor(row - 1, column);
-      pending_wrap_ = false;
-      return;
+      break;
     case TeletypeAction::CursorDown:
       if (row < kWindowBottom) text.MoveCursor(row + 1, column);
-      pending_wrap_ = false;
-      return;
-    case TeletypeAction::Glyph:
+      break;
+    default:
       break;
   }
-  text.Put(row, column, {code, attribute_});
-  if (column == columns) {
-    pending_wrap_ = true;
-  } else {
-    text.MoveCursor(row, column + 1);
-  }
+  pending_wrap_ = false;
 }
 
 std::string TextConsole::Chr(int code) { return std::string(1, static_cast<char>(code & 0xFF)); }

@@ -30,6 +30,7 @@
 
 #include "machine/cp437.h"
 #include "machine/machine.h"
+#include "machine/pc_keyboard.h"
 #include "machine/program_chain.h"
 #include "machine/text_memory.h"
 #include "runtime/basic_numbers.h"
@@ -119,7 +120,11 @@ class TextConsole {
  private:
   friend class ScreenRowEditor;
   void WriteText(machine::Machine::Lock& m, std::string_view text);
+  // The teletype output of one code (machine::TeletypeActionOf).
   void WriteCharacter(machine::Machine::Lock& m, std::uint8_t code);
+  void WriteGlyph(machine::TextMemory& text, std::uint8_t code);
+  void WriteTab(machine::TextMemory& text);
+  void MoveAsTeletype(machine::TextMemory& text, machine::TeletypeAction action);
   void LineEndLocked(machine::TextMemory& text);
   void ClsLocked(machine::TextMemory& text);
   void BreakBeforeLongText(machine::TextMemory& text, std::size_t length);
