@@ -16,6 +16,7 @@ int ProgramChain::Register(std::string_view name, std::int32_t pid) {
   detail::ProgramEntry& entry = chain.programs[place];
   entry.pid = pid;
   entry.state = ProgramState::Running;
+  entry.empty_polls = 0;
   const std::size_t length = std::min(name.size(), sizeof(entry.name) - 1);
   std::memcpy(entry.name, name.data(), length);
   entry.name[length] = '\0';
@@ -55,6 +56,14 @@ std::string ProgramChain::Name(int place) const {
 
 std::int32_t ProgramChain::Pid(int place) const {
   return place < 0 || place >= Count() ? -1 : segment_.chain.programs[place].pid;
+}
+
+void ProgramChain::CountEmptyPoll(int place) {
+  if (place >= 0 && place < Count()) ++segment_.chain.programs[place].empty_polls;
+}
+
+std::uint32_t ProgramChain::EmptyPolls(int place) const {
+  return place < 0 || place >= Count() ? 0 : segment_.chain.programs[place].empty_polls;
 }
 
 std::optional<ProgramState> ProgramChain::State(int place) const {

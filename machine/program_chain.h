@@ -60,6 +60,12 @@ class ProgramChain {
   // the keyboard in the way `wait` and found `finding`.
   void NoteKeyboardLook(int place, KeyWait wait, KeyboardFinding finding);
 
+  // One more key poll (INKEY$) of the program at `place` found no key: an
+  // animation that runs until a key polls once a step, so the count is its
+  // number of steps, for whoever measures its pace. Nothing is woken.
+  void CountEmptyPoll(int place);
+  std::uint32_t EmptyPolls(int place) const;
+
   int Count() const;
   std::string Name(int place) const;
   std::int32_t Pid(int place) const;

@@ -40,6 +40,7 @@ struct ProgramEntry {
   std::int32_t pid;
   ProgramState state;
   char name[31];
+  std::uint32_t empty_polls;  // key polls (INKEY$) that found no key
 };
 
 struct ChainState {

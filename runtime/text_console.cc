@@ -307,6 +307,7 @@ bool TextConsole::PollKey(std::uint16_t& word) {
   }
   Machine::Lock m(machine_);
   if (!TakeKey(m, word, inkey_idle_ ? KeyWait::Blocking : KeyWait::Polling)) {
+    machine::ProgramChain(m).CountEmptyPoll(program_place_);
     inkey_idle_ = true;
     inkey_idle_generation_ = machine_.Generation(machine::WakeWord::Keyboard);
     return false;
@@ -324,7 +325,9 @@ bool TextConsole::PollKeyStepped(std::uint16_t& word) {
       Machine::Lock m(machine_);
       if (TakeKey(m, word, KeyWait::Blocking)) return true;
       if (machine::KeyboardBuffer(m).TakeLetThroughPoll()) {
-        machine::ProgramChain(m).SetState(program_place_, machine::ProgramState::Running);
+        machine::ProgramChain chain(m);
+        chain.CountEmptyPoll(program_place_);
+        chain.SetState(program_place_, machine::ProgramState::Running);
         return false;
       }
       seen = machine_.Generation(machine::WakeWord::Keyboard);

@@ -154,7 +154,11 @@ CourseRun::CourseRun(std::string_view program, RunOptions options)
   }
   {
     machine::Machine::Lock m(*machine_);
-    machine::KeyboardBuffer(m).SetKeyPolls(options_.key_polls);
+    machine::KeyboardBuffer keyboard(m);
+    keyboard.SetKeyPolls(options_.key_polls);
+    for (const char code : machine::Utf8ToCp437(options_.typed_ahead)) {
+      keyboard.Push(machine::CharacterWord(static_cast<std::uint8_t>(code)));
+    }
   }
   const std::string folder =
       options_.program_folder.empty() ? BuildProgramFolder() : options_.program_folder;

@@ -55,6 +55,9 @@ struct RunOptions {
   // contents, cursor position).
   void (*prepare)(machine::TextMemory&) = nullptr;
   machine::KeyPolls key_polls = machine::KeyPolls::Stepped;
+  // Text (UTF-8) already in the keyboard buffer when the program starts,
+  // as keys typed ahead.
+  std::string typed_ahead;
 };
 
 class CourseRun {
