@@ -7,8 +7,23 @@
 #include "machine/machine.h"
 #include "platform/process.h"
 #include "runtime/chain_place.h"
+#include "runtime/graphics_screen.h"
 
 namespace tavolin {
+namespace {
+
+// The course's programs leave a graphics page for the 80-column text screen
+// before they end; one ended on a graphics page (the Break key during the
+// intro or a drawing) does the same on its way out, so that the program
+// that started it draws on the text screen it expects.
+void LeaveGraphicsMode(TextConsole& console) {
+  GraphicsScreen graphics(console);
+  if (graphics.mode() == 0) return;
+  graphics.Screen(0);
+  graphics.Width(80);
+}
+
+}  // namespace
 
 int RunCourseProgram(std::string_view name, LineEditStyle style,
                      const std::function<void(Course&)>& body) {
@@ -36,6 +51,7 @@ int RunCourseProgram(std::string_view name, LineEditStyle style,
       body(course);
     } catch (const ProgramEnd&) {
     }
+    LeaveGraphicsMode(console);
     console.RestoreStartCursor();
   }
   if (display) display->Shutdown();
