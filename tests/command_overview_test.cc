@@ -178,7 +178,7 @@ namespace {
 
 TEST(CommandOverviewFromMenuTest, LessonMenuKeyBShowsItAndGetsControlBack) {
   testing::CourseRun run("tavolin");
-  ASSERT_TRUE(run.WaitForInput());
+  ASSERT_TRUE(run.PassIntro());
   run.TypeLine("L");
   ASSERT_TRUE(run.WaitForInput());
   run.TypeLine("b");
