@@ -71,7 +71,7 @@ BENCHMARK(BM_TerminalFrameBytes);
 // `tavolin` on a pseudo-terminal of 80 x 25, with its terminal display.
 class PtyCourse {
  public:
-  explicit PtyCourse(const std::string& program) {
+  explicit PtyCourse(const std::string& program, const char* bench_graphics = nullptr) {
     struct winsize size {};
     size.ws_row = 25;
     size.ws_col = 80;
@@ -81,6 +81,8 @@ class PtyCourse {
       setenv("TERM", "xterm-256color", 1);
       setenv("COLORTERM", "truecolor", 1);
       unsetenv("TAVOLIN_MACHINE_FD");
+      unsetenv("TAVOLIN_GRAPHICS");
+      if (bench_graphics != nullptr) setenv("BENCH_GRAPHICS", bench_graphics, 1);
       execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
       _exit(127);
     }
@@ -109,6 +111,7 @@ class PtyCourse {
     if (write(master_, bytes.data(), bytes.size()) < 0) std::abort();
   }
   std::size_t output_size() const { return output_.size(); }
+  const std::string& output() const { return output_; }
   pid_t pid() const { return pid_; }
 
  private:
@@ -208,5 +211,80 @@ void BM_TerminalIdleCpu(benchmark::State& state) {
   state.counters["program_cpu_ms_in_2s"] = static_cast<double>(program_ticks) * tick_ms;
 }
 BENCHMARK(BM_TerminalIdleCpu)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A graphics page on a sixel terminal of 10 x 20 pixel cells (the bench
+// answers the display's questions so): the display's CPU while the page
+// stands still (goal 0), and lesson 6's loop through the real display
+// process: circles a second, bytes a second to the terminal, the display's
+// CPU share.
+constexpr std::string_view kSixelAnswers = "\x1b[6;20;10t\x1b[4;500;800t\x1b[?62;4;22c";
+
+void BM_TerminalGraphicsIdleCpu(benchmark::State& state) {
+  testing::ProgramFolder folder;
+  folder.Add("bench_graphics");
+  PtyCourse course(folder.path() + "/bench_graphics", "still");
+  if (!course.WaitForOutput("\x1b[c", 0, 20000)) {
+    state.SkipWithError("the display asked nothing");
+    return;
+  }
+  course.Type(kSixelAnswers);
+  if (!course.WaitForOutput("\x1bP", 0, 20000)) {
+    state.SkipWithError("no sixel image came");
+    return;
+  }
+  course.Drain(300);
+  const pid_t display = DisplayProcessOf(course.pid());
+  long display_ticks = 0;
+  for (auto _ : state) {
+    const long before = CpuTicksOf(display);
+    course.Drain(2000);
+    display_ticks = CpuTicksOf(display) - before;
+  }
+  const double tick_ms = 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+  state.counters["display_cpu_ms_in_2s"] = static_cast<double>(display_ticks) * tick_ms;
+  state.counters["page_bytes"] = static_cast<double>(course.output_size());
+}
+BENCHMARK(BM_TerminalGraphicsIdleCpu)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_TerminalGraphicsCircleLoop(benchmark::State& state) {
+  testing::ProgramFolder folder;
+  folder.Add("bench_graphics");
+  PtyCourse course(folder.path() + "/bench_graphics", "circles");
+  if (!course.WaitForOutput("\x1b[c", 0, 20000)) {
+    state.SkipWithError("the display asked nothing");
+    return;
+  }
+  course.Type(kSixelAnswers);
+  if (!course.WaitForOutput("\x1bP", 0, 20000)) {
+    state.SkipWithError("no sixel image came");
+    return;
+  }
+  const pid_t display = DisplayProcessOf(course.pid());
+  double seconds = 0;
+  std::size_t bytes = 0;
+  long display_ticks = 0;
+  for (auto _ : state) {
+    const std::size_t from = course.output_size();
+    const long before = CpuTicksOf(display);
+    const auto start = std::chrono::steady_clock::now();
+    course.WaitForOutput("never", from, 2000);  // two seconds of circles, read as a terminal reads
+    display_ticks = CpuTicksOf(display) - before;
+    bytes = course.output_size() - from;
+    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    course.Type("x");
+  }
+  if (!course.WaitForOutput(" end", 0, 20000)) {
+    state.SkipWithError("the loop did not end");
+    return;
+  }
+  const std::string& out = course.output();
+  const std::size_t at = out.rfind("circles ");
+  const double circles = std::atof(out.c_str() + at + 8);
+  const double tick_ms = 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+  state.counters["circles_per_s"] = circles / seconds;
+  state.counters["kbytes_per_s"] = static_cast<double>(bytes) / 1e3 / seconds;
+  state.counters["display_cpu_percent"] = static_cast<double>(display_ticks) * tick_ms / (seconds * 10);
+}
+BENCHMARK(BM_TerminalGraphicsCircleLoop)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -153,10 +153,12 @@ void BM_TickerStep(benchmark::State& state) {
 void BM_LessonCircle(benchmark::State& state) {
   RunFrames(state, static_cast<GraphicsProtocol>(state.range(0)), WholePage(), LessonCircle);
 }
-// 0 kitty, 1 sixel
-BENCHMARK(BM_WholePage)->ArgName("sixel")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TickerStep)->ArgName("sixel")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LessonCircle)->ArgName("sixel")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholePage)->Name("BM_WholePage/sixel")->Arg(static_cast<int>(GraphicsProtocol::Sixel))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholePage)->Name("BM_WholePage/kitty")->Arg(static_cast<int>(GraphicsProtocol::Kitty))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TickerStep)->Name("BM_TickerStep/sixel")->Arg(static_cast<int>(GraphicsProtocol::Sixel))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TickerStep)->Name("BM_TickerStep/kitty")->Arg(static_cast<int>(GraphicsProtocol::Kitty))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LessonCircle)->Name("BM_LessonCircle/sixel")->Arg(static_cast<int>(GraphicsProtocol::Sixel))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LessonCircle)->Name("BM_LessonCircle/kitty")->Arg(static_cast<int>(GraphicsProtocol::Kitty))->Unit(benchmark::kMillisecond);
 
 // The block form: composing the picture and the renderer's frame of the
 // cells that changed (true colour).
@@ -236,7 +238,8 @@ void BM_ChafaWholePage(benchmark::State& state) {
   chafa_term_info_unref(term_info);
   chafa_canvas_config_unref(config);
 }
-BENCHMARK(BM_ChafaWholePage)->ArgName("sixel")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChafaWholePage)->Name("BM_ChafaWholePage/sixel")->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChafaWholePage)->Name("BM_ChafaWholePage/kitty")->Arg(0)->Unit(benchmark::kMillisecond);
 
 // Lesson 6's loop on a machine of its own (GraphicsScreen::Circle with
 // STEP(2,4), radius 350, and an INKEY$ poll after each circle), and a

@@ -200,7 +200,8 @@ class ImageTerminal {
         const std::size_t q = bytes.find('q', at);
         const DecodedImage image = DecodeSixel(bytes.substr(q + 1, end - q - 1));
         if (row_ * cell_height_ + image.height > (rows_ - 1) * cell_height_) {
-          throw std::runtime_error("a sixel image on the last line scrolls the screen");
+          throw std::runtime_error("a sixel image on the last line scrolls the screen (row " + std::to_string(row_) +
+                                   ", " + std::to_string(image.height) + " pixels high)");
         }
         sixel_images.push_back({row_, column_, image});
         for (int y = 0; y < image.height; ++y) {

@@ -495,15 +495,29 @@ TEST_F(TerminalGraphicsTest, SixelTerminalGetsThePagePixelForPixelAndTheTextBack
     }
   }
   EXPECT_EQ(wrong, 0);
+  // A larger terminal: the picture is sent whole again, in the middle.
+  const std::size_t before_resize = run.output().size();
+  run.Resize(30, 90);
+  const auto resent = [&] {
+    const std::size_t start = run.output().find("\x1bP", before_resize);
+    return start != std::string::npos && run.output().find("\x1b\\", start) != std::string::npos;
+  };
+  ASSERT_TRUE(run.WaitFor(resent)) << "no sixel image after the resize";
+  test::ImageTerminal larger(30, 90, 8, 14);
+  larger.Feed(std::string_view(run.output()).substr(before_resize));
+  const frontend::Rgb centre = frontend::EgaColour(twin.PaletteEntry(twin.Pixel(320, 175)));
+  EXPECT_EQ(larger.Screen()[static_cast<std::size_t>(2 * 14 + 175) * 720 + 5 * 8 + 320],
+            (test::Rgb8{frontend::SixelPercent(centre.red), frontend::SixelPercent(centre.green),
+                        frontend::SixelPercent(centre.blue)}));
   // Enter: the text mode. The picture is erased and the text drawn.
   const std::size_t before = run.output().size();
   run.Type("\r");
   twin.Press(Key::Enter);
   ASSERT_TRUE(twin.WaitForInput());
   ASSERT_TRUE(run.WaitFor([&] { return run.output().find("\x1b[2J", before) != std::string::npos; }));
-  test::ImageTerminal after(26, 80, 8, 14);
-  after.Feed(run.output());
-  EXPECT_EQ(after.Screen()[175 * 640 + 320], std::nullopt);
+  test::ImageTerminal after(30, 90, 8, 14);
+  after.Feed(std::string_view(run.output()).substr(before_resize));
+  EXPECT_EQ(after.Screen()[static_cast<std::size_t>(2 * 14 + 175) * 720 + 5 * 8 + 320], std::nullopt);
   run.Type("\r");
   int status = 0;
   EXPECT_TRUE(run.WaitForEnd(status));
