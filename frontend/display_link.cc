@@ -162,6 +162,47 @@ void CloseAll(std::initializer_list<int> fds) {
   _exit(127);
 }
 
+// The pipes between the program and the display: [0] the read end, [1]
+// the write end.
+struct LinkPipes {
+  int control[2] = {-1, -1};
+  int answer[2] = {-1, -1};
+  int captured[2] = {-1, -1};
+  int report[2] = {-1, -1};  // the exec's failure, if any
+
+  bool Open() {
+    return pipe2(control, O_CLOEXEC) == 0 && pipe2(answer, O_CLOEXEC) == 0 && pipe2(captured, O_CLOEXEC) == 0 &&
+           pipe2(report, O_CLOEXEC) == 0;
+  }
+  void CloseDisplayEnds() { CloseAll({control[0], answer[1], captured[0], report[1]}); }
+  void CloseProgramEnds() { CloseAll({control[1], answer[0], captured[1], report[0]}); }
+};
+
+// Starts the display program at `path` with the descriptors of
+// display_link.h. Its pid, or -1 with `problem` saying why.
+pid_t SpawnDisplay(const std::string& path, machine::Machine& machine, LinkPipes& pipes, std::string& problem) {
+  std::string argv0 = kDisplayProgram;
+  char* argv[] = {argv0.data(), nullptr};
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int sources[4] = {pipes.control[0], pipes.answer[1], pipes.captured[0], machine.descriptor()};
+    ExecDisplay(path.c_str(), argv, sources, pipes.report[1]);
+  }
+  pipes.CloseDisplayEnds();
+  if (pid < 0) return -1;
+  // The report pipe closes without a word when the exec succeeded.
+  int exec_error = 0;
+  ssize_t got = 0;
+  while ((got = read(pipes.report[0], &exec_error, sizeof(exec_error))) < 0 && errno == EINTR) {
+  }
+  close(pipes.report[0]);
+  pipes.report[0] = -1;
+  if (got <= 0) return pid;
+  waitpid(pid, nullptr, 0);
+  problem = std::string(kDisplayProgram) + ": " + std::strerror(exec_error);
+  return -1;
+}
+
 }  // namespace
 
 std::unique_ptr<DisplayLink> StartTerminalDisplay(machine::Machine& machine, const std::string& folder,
@@ -173,47 +214,26 @@ std::unique_ptr<DisplayLink> StartTerminalDisplay(machine::Machine& machine, con
     problem = std::string(kDisplayProgram) + " fehlt im Ordner " + folder + ".";
     return nullptr;
   }
-  std::string argv0 = kDisplayProgram;
-  char* argv[] = {argv0.data(), nullptr};
-
-  int control[2] = {-1, -1};
-  int answer[2] = {-1, -1};
-  int captured[2] = {-1, -1};
-  int report[2] = {-1, -1};
-  if (pipe2(control, O_CLOEXEC) != 0 || pipe2(answer, O_CLOEXEC) != 0 || pipe2(captured, O_CLOEXEC) != 0 ||
-      pipe2(report, O_CLOEXEC) != 0) {
-    CloseAll({control[0], control[1], answer[0], answer[1], captured[0], captured[1], report[0], report[1]});
-    return nullptr;
-  }
+  LinkPipes pipes;
   const int saved_stdout = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
   const int saved_stderr = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
-  const pid_t pid = saved_stdout < 0 || saved_stderr < 0 ? -1 : fork();
-  if (pid == 0) {
-    const int sources[4] = {control[0], answer[1], captured[0], machine.descriptor()};
-    ExecDisplay(program->c_str(), argv, sources, report[1]);
-  }
-  CloseAll({control[0], answer[1], captured[0], report[1]});
-  int exec_error = 0;
-  ssize_t got = 0;
-  if (pid > 0) {
-    while ((got = read(report[0], &exec_error, sizeof(exec_error))) < 0 && errno == EINTR) {
-    }
-  }
-  close(report[0]);
-  if (pid < 0 || got > 0) {
-    if (pid > 0) waitpid(pid, nullptr, 0);
-    if (got > 0) problem = std::string(kDisplayProgram) + ": " + std::strerror(exec_error);
-    CloseAll({control[1], answer[0], captured[1], saved_stdout, saved_stderr});
+  const bool ready = pipes.Open() && saved_stdout >= 0 && saved_stderr >= 0;
+  const pid_t pid = ready ? SpawnDisplay(*program, machine, pipes, problem) : -1;
+  if (pid < 0) {
+    if (!ready) pipes.CloseDisplayEnds();
+    pipes.CloseProgramEnds();
+    CloseAll({saved_stdout, saved_stderr});
     return nullptr;
   }
-  dup2(captured[1], STDOUT_FILENO);
-  dup2(captured[1], STDERR_FILENO);
-  close(captured[1]);
-  g_link.answer = answer[0];
+  // From now on the program's output goes to the display, which keeps it.
+  dup2(pipes.captured[1], STDOUT_FILENO);
+  dup2(pipes.captured[1], STDERR_FILENO);
+  close(pipes.captured[1]);
+  g_link.answer = pipes.answer[0];
   g_link.pid = pid;
   g_link.saved_stdout = saved_stdout;
   g_link.saved_stderr = saved_stderr;
-  g_link.control = control[1];
+  g_link.control = pipes.control[1];
   InstallProgramHandlers();
   return std::make_unique<TerminalDisplayLink>();
 }
