@@ -42,12 +42,26 @@ void TerminalVideoOutput::SizeChanged() {
   size_ = terminal_.Size();
   renderer_.Resize(size_.rows, size_.columns);
   graphics_.Resize(size_.rows, size_.columns);
+  // A new size may be a new font size (zooming): the cells are asked again.
+  if (graphics_chosen_ && graphics_choice_.protocol != GraphicsProtocol::Text) terminal_.Write(kCellSizeQuestion);
 }
 
 void TerminalVideoOutput::TakeReply(const TerminalReply& reply) {
-  if (graphics_chosen_) return;
-  ReadReply(reply.bytes, answers_);
-  if (answers_.device_attributes) ChooseGraphicsNow();
+  if (!graphics_chosen_) {
+    ReadReply(reply.bytes, answers_);
+    if (answers_.device_attributes) ChooseGraphicsNow();
+    return;
+  }
+  GraphicsAnswers later;
+  ReadReply(reply.bytes, later);
+  if (!later.cell || graphics_choice_.protocol == GraphicsProtocol::Text || *later.cell == graphics_choice_.cell) {
+    return;
+  }
+  // Cells of another size: the picture is laid out anew and sent whole.
+  graphics_choice_.cell = *later.cell;
+  graphics_ = GraphicsView(graphics_choice_, Glyphs8x8(), Glyphs8x14());
+  graphics_.Resize(size_.rows, size_.columns);
+  redraw_due_ns_ = platform::MonotonicNs();
 }
 
 void TerminalVideoOutput::ChooseGraphicsNow() {
@@ -55,6 +69,7 @@ void TerminalVideoOutput::ChooseGraphicsNow() {
   probe_deadline_ns_.reset();
   const TerminalGeometry geometry{size_.rows, size_.columns, {size_.width_px, size_.height_px}};
   const GraphicsChoice choice = ChooseGraphics(graphics_setting_, answers_, geometry);
+  graphics_choice_ = choice;
   if (choice.protocol == GraphicsProtocol::Text) return;
   // The page shown so far in the text form goes; the next frame sends the
   // picture whole.
@@ -72,6 +87,7 @@ OutputState TerminalVideoOutput::Show(const VideoFrame& frame) {
     next_blink_ns_ = now + kBlinkHalfPeriodMs * 1000000LL;
   }
   if (probe_deadline_ns_ && now >= *probe_deadline_ns_) ChooseGraphicsNow();
+  redraw_due_ns_.reset();
   const bool too_small = size_.rows < kLeastRows || size_.columns < kLeastColumns;
   std::string bytes;
   if (frame.graphics.graphics() && !too_small) {
@@ -99,6 +115,8 @@ OutputState TerminalVideoOutput::Show(const VideoFrame& frame) {
 }
 
 std::optional<long long> TerminalVideoOutput::NextRefreshNs() const {
+  // A page laid out for new cells goes out at once.
+  if (redraw_due_ns_) return redraw_due_ns_;
   // The end of the wait for the terminal's answers shows a graphics page
   // in the protocol chosen then.
   if (probe_deadline_ns_) return picture_blinks_ ? std::min(*probe_deadline_ns_, next_blink_ns_) : *probe_deadline_ns_;

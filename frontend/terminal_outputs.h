@@ -21,6 +21,8 @@ namespace tavolin::frontend {
 // How long the display waits for the terminal's answers about images
 // before it settles for what it has (the text form when nothing came).
 inline constexpr long long kGraphicsProbeTimeoutNs = 500'000'000;
+// Asked again on every resize while pixel images are shown.
+inline constexpr std::string_view kCellSizeQuestion = "\x1b[16t";
 
 // The text page as terminal cells, centred on black; a notice when the
 // terminal is too small; blinking cells in the PC's blink phases. A
@@ -28,7 +30,8 @@ inline constexpr long long kGraphicsProbeTimeoutNs = 500'000'000;
 // in the protocol the terminal's answers and TAVOLIN_GRAPHICS choose: the
 // questions go out when the terminal is first taken, the answers come back
 // among the keys (TakeReply); until they are in, or the wait is over, a
-// graphics page shows in the text form.
+// graphics page shows in the text form. A resize asks for the cell size
+// again: zooming the terminal's font changes it.
 class TerminalVideoOutput final : public VideoOutput {
  public:
   TerminalVideoOutput(Terminal& terminal, GraphicsSetting graphics_setting);
@@ -58,7 +61,10 @@ class TerminalVideoOutput final : public VideoOutput {
   GraphicsAnswers answers_;
   std::optional<long long> probe_deadline_ns_;  // while the answers are awaited
   bool graphics_chosen_ = false;
+  GraphicsChoice graphics_choice_;
   GraphicsView graphics_;
+  // When the picture must be shown again though the machine is unchanged.
+  std::optional<long long> redraw_due_ns_;
 };
 
 // The bell as the terminal's own (BEL): one for however many tones came

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -509,15 +510,25 @@ TEST_F(TerminalGraphicsTest, SixelTerminalGetsThePagePixelForPixelAndTheTextBack
   EXPECT_EQ(larger.Screen()[static_cast<std::size_t>(2 * 14 + 175) * 720 + 5 * 8 + 320],
             (test::Rgb8{frontend::SixelPercent(centre.red), frontend::SixelPercent(centre.green),
                         frontend::SixelPercent(centre.blue)}));
+  // The font zoomed: cells of 9 x 16 now. The picture is laid out anew.
+  const std::size_t before_zoom = run.output().size();
+  run.Resize(30, 91);  // zooming out by a little: one column more
+  ASSERT_TRUE(run.WaitFor([&] { return run.output().find("\x1b[16t", before_zoom) != std::string::npos; }));
+  run.Type("\x1b[6;16;9t");
+  ASSERT_TRUE(run.WaitFor([&] {
+    return run.output().find("\"1;1;720;400", before_zoom) != std::string::npos;
+  })) << "no image of 80 x 25 cells of 9 x 16";
   // Enter: the text mode. The picture is erased and the text drawn.
   const std::size_t before = run.output().size();
   run.Type("\r");
   twin.Press(Key::Enter);
   ASSERT_TRUE(twin.WaitForInput());
   ASSERT_TRUE(run.WaitFor([&] { return run.output().find("\x1b[2J", before) != std::string::npos; }));
-  test::ImageTerminal after(30, 90, 8, 14);
-  after.Feed(std::string_view(run.output()).substr(before_resize));
-  EXPECT_EQ(after.Screen()[static_cast<std::size_t>(2 * 14 + 175) * 720 + 5 * 8 + 320], std::nullopt);
+  test::ImageTerminal after(30, 91, 9, 16);
+  after.Feed(std::string_view(run.output()).substr(before_zoom));
+  const auto left = after.Screen();
+  EXPECT_TRUE(std::all_of(left.begin(), left.end(), [](const auto& pixel) { return !pixel; }))
+      << "no picture left";
   run.Type("\r");
   int status = 0;
   EXPECT_TRUE(run.WaitForEnd(status));
