@@ -32,7 +32,7 @@ namespace tavolin::frontend {
 
 struct KeyEvent {
   enum class Kind : std::uint8_t {
-    Key,    // `word` goes into the keyboard queue
+    Key,    // `word` goes into the keyboard buffer
     Break,  // the Break key: a break request, no key word
   };
   Kind kind;

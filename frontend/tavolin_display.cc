@@ -26,11 +26,10 @@ int main() {
   TerminalAudioOutput audio(terminal);
   // The terminal's answers to the questions about images.
   TerminalInputSource input(terminal, [&video](const TerminalReply& reply) { video.TakeReply(reply); });
-  int pass_on_signal = 0;
-  {
-    DisplayLoop loop(*machine, video, audio, input, {kControlFd, kAnswerFd, kCapturedFd, STDOUT_FILENO});
-    pass_on_signal = loop.Run();
-  }
+  DisplayLoop loop(*machine, video, audio, input, {kControlFd, kAnswerFd, kCapturedFd, STDOUT_FILENO});
+  const int pass_on_signal = loop.Run();
   if (pass_on_signal != 0) kill(getppid(), pass_on_signal);
+  // At once, without waiting for the loop's helpers to notice the end: the
+  // program waits for this process before it goes on.
   _exit(0);
 }

@@ -1,5 +1,5 @@
 // The text console on a machine of its own, driven in-process: keys are put
-// into the keyboard queue before the input that reads them.
+// into the keyboard buffer before the input that reads them.
 #include "runtime/text_console.h"
 
 #include <gtest/gtest.h>
@@ -363,7 +363,7 @@ TEST_F(ConsoleTest, BufferAnswersAreExactlyAsTyped) {
 TEST_F(ConsoleTest, BufferHoldsAtMost255Characters) {
   auto con = MakeConsole(LineEditStyle::Buffer);
   con.Cls();
-  // More keys than the keyboard queue holds: fed while the line is read.
+  // More keys than the keyboard buffer holds: fed while the line is read.
   std::thread feeder([&] {
     std::vector<std::uint16_t> words(300, 'q');
     words.push_back(KeyWord(Key::Backspace));

@@ -1,5 +1,5 @@
 // The headless driver: runs a course program on a fresh machine with no
-// display, types keys into the machine's keyboard queue and reads its screen.
+// display, types keys into the machine's keyboard buffer and reads its screen.
 //
 // Waiting is deterministic: WaitForInput returns once every typed key has
 // been taken and the innermost program of the chain polls an empty keyboard
