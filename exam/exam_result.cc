@@ -153,9 +153,11 @@ void ShowResult(Course& course, const ExamScore& score) {
   if (GradeTable::OffersCertificate(score.errors)) {
     const std::string typed = con.LineInput(kCertificateQuestion);
     if (AnswerBeforeBorder(typed) == "j") {
-      // One print job: handed over as soon as the last line is written.
+      // One print job: handed over as soon as the last line is written; a
+      // printer that fails is named after the course, not on this screen.
       Printer printer;
       Certificate::Print(printer, score, grade);
+      printer.FinishAndReport("Das Zertifikat");
     }
   }
   con.Locate(kQuestionRow, kEndLineColumn);

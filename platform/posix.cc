@@ -22,13 +22,24 @@ bool WriteAll(int fd, std::string_view bytes, long long deadline_ms) {
     int wait_ms = -1;
     if (deadline_ms != kNoDeadline) {
       const long long left_ms = deadline_ms - MonotonicMs();
-      if (left_ms <= 0) return false;
+      if (left_ms <= 0) {
+        errno = ETIMEDOUT;
+        return false;
+      }
       wait_ms = static_cast<int>(std::min<long long>(left_ms, 1 << 30));
     }
     struct pollfd poller {fd, POLLOUT, 0};
     const int ready = poll(&poller, 1, wait_ms);
     if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0 || (poller.revents & (POLLERR | POLLNVAL)) != 0) return false;
+    if (ready == 0) {
+      errno = ETIMEDOUT;
+      return false;
+    }
+    if (ready < 0) return false;
+    if ((poller.revents & (POLLERR | POLLNVAL)) != 0) {
+      errno = EPIPE;  // a pipe or FIFO whose reader has gone
+      return false;
+    }
   }
   return true;
 }

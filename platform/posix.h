@@ -15,8 +15,8 @@ inline constexpr long long kNoDeadline = -1;
 // Writes all of `bytes` to `fd`, retrying after signals and, for a
 // non-blocking descriptor, waiting for it to take more, until `deadline_ms`
 // on the monotonic clock (MonotonicMs) at the latest. False when the bytes
-// could not all be written: an error (a reader that has gone, EPIPE), or
-// the time ran out.
+// could not all be written, errno saying why: an error (a reader that has
+// gone, EPIPE), or the time ran out (ETIMEDOUT).
 bool WriteAll(int fd, std::string_view bytes, long long deadline_ms = kNoDeadline);
 
 // The monotonic clock, which no change of the system time moves.

@@ -10,10 +10,15 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <sys/syscall.h>
+
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <optional>
 
 #include "platform/posix.h"
+#include "platform/process.h"
 
 namespace tavolin::platform {
 namespace {
@@ -45,71 +50,168 @@ bool WriteWithin(int fd, std::string_view bytes, long long deadline_ms) {
   return WriteAll(fd, bytes, deadline_ms);
 }
 
-// Starts `program` with `argv`, its standard input the read end of `pipe_read`,
-// standard output and error /dev/null, no other descriptor inherited, and
-// not as our child: an intermediate process starts it and ends at once, so
-// the spooler is never waited for and leaves no zombie behind. The spooler
-// runs in a session of its own, away from the course's terminal: closing the
-// terminal or a Ctrl+C there does not cut a job short, and the spooler can
-// never read from or stop the terminal the course runs on.
-bool StartDetached(const std::string& program, char* const argv[], int pipe_read) {
-  // Worked out before fork: the children below make only system calls.
+// Why a device could not be opened or written, in the user's words.
+std::string DeviceProblem(int error) {
+  switch (error) {
+    case ENOSPC:
+      return "das Gerät ist voll";
+    case EISDIR:
+      return "das ist ein Verzeichnis";
+    case ENOENT:
+      return "den Ordner gibt es nicht";
+    case ENOTDIR:
+      return "ein Teil des Pfades ist kein Verzeichnis";
+    case EACCES:
+    case EPERM:
+      return "keine Berechtigung zum Schreiben";
+    case EROFS:
+      return "das Dateisystem ist schreibgeschützt";
+    case ENXIO:
+      return "niemand nimmt die Daten an (das Gerät ist nicht bereit)";
+    case EPIPE:
+      return "der Drucker hat die Verbindung abgebrochen";
+    case ETIMEDOUT:
+    case EAGAIN:
+      return "der Drucker hat die Daten nicht innerhalb von 1,5 Sekunden angenommen";
+    default:
+      return std::string("Fehler ") + std::to_string(error) + " (" + std::strerror(error) + ")";
+  }
+}
+
+struct Spooler {
+  pid_t pid = -1;
+  int job_fd = -1;       // its standard input
+  int messages_fd = -1;  // its standard error
+};
+
+// Starts `program` with `argv`: standard input the job pipe, standard output
+// /dev/null, standard error the message pipe, no other descriptor inherited,
+// in a session (and process group) of its own, away from the course's
+// terminal: closing the terminal or a Ctrl+C there does not cut a job short,
+// and the spooler can never read from or stop the terminal the course runs
+// on.
+std::optional<Spooler> StartSpooler(const std::string& program, char* const argv[]) {
+  // Worked out before fork: the child below makes only system calls.
   struct rlimit descriptors {};
   int descriptor_limit = 1024;
   if (getrlimit(RLIMIT_NOFILE, &descriptors) == 0 && descriptors.rlim_cur != RLIM_INFINITY) {
     descriptor_limit = static_cast<int>(std::min<rlim_t>(descriptors.rlim_cur, 1 << 20));
   }
-  const pid_t intermediate = fork();
-  if (intermediate < 0) return false;
-  if (intermediate == 0) {
-    if (fork() == 0) {
-      setsid();
-      sigset_t none;
-      sigemptyset(&none);
-      sigprocmask(SIG_SETMASK, &none, nullptr);
-      signal(SIGPIPE, SIG_DFL);
-      if (pipe_read == STDIN_FILENO) {
-        fcntl(STDIN_FILENO, F_SETFD, 0);  // dup2 onto itself would keep close-on-exec
-      } else {
-        dup2(pipe_read, STDIN_FILENO);
-      }
-      const int null_fd = open("/dev/null", O_WRONLY);
-      if (null_fd >= 0) {
-        dup2(null_fd, STDOUT_FILENO);
-        dup2(null_fd, STDERR_FILENO);
-      }
-      // The shared machine segment and whatever else the course holds open
-      // is none of the spooler's business. Kernels without close_range get
-      // the descriptors closed one by one.
-      if (close_range(3, ~0U, 0) != 0) {
-        for (int fd = 3; fd < descriptor_limit; ++fd) close(fd);
-      }
-      execv(program.c_str(), argv);
-      _exit(127);
+  int job[2];
+  int messages[2];
+  if (pipe2(job, O_CLOEXEC) != 0) return std::nullopt;
+  if (pipe2(messages, O_CLOEXEC) != 0) {
+    close(job[0]);
+    close(job[1]);
+    return std::nullopt;
+  }
+  const pid_t pid = fork();
+  if (pid == 0) {
+    setsid();
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    signal(SIGPIPE, SIG_DFL);
+    dup2(job[0], STDIN_FILENO);
+    dup2(messages[1], STDERR_FILENO);
+    const int null_fd = open("/dev/null", O_WRONLY);
+    if (null_fd >= 0) dup2(null_fd, STDOUT_FILENO);
+    // The shared machine segment and whatever else the course holds open
+    // is none of the spooler's business. Kernels without close_range get
+    // the descriptors closed one by one.
+    if (close_range(3, ~0U, 0) != 0) {
+      for (int fd = 3; fd < descriptor_limit; ++fd) close(fd);
     }
-    _exit(0);
+    execv(program.c_str(), argv);
+    _exit(127);
   }
-  while (waitpid(intermediate, nullptr, 0) < 0 && errno == EINTR) {
+  close(job[0]);
+  close(messages[1]);
+  if (pid < 0) {
+    close(job[1]);
+    close(messages[0]);
+    return std::nullopt;
   }
-  return true;
+  fcntl(job[1], F_SETFL, O_NONBLOCK);
+  fcntl(messages[0], F_SETFL, O_NONBLOCK);
+  return Spooler{pid, job[1], messages[0]};
 }
 
-void HandToSpooler(const std::string& text) {
+// Waits for the child `pid` to end by `deadline_ms`; its wait status, or
+// nothing when it still runs then.
+std::optional<int> WaitUntil(pid_t pid, long long deadline_ms) {
+  const int pid_fd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+  for (;;) {
+    int status = 0;
+    const pid_t done = waitpid(pid, &status, WNOHANG);
+    if (done == pid) {
+      if (pid_fd >= 0) close(pid_fd);
+      return status;
+    }
+    if (done < 0 && errno != EINTR) break;
+    const long long left_ms = deadline_ms - MonotonicMs();
+    if (left_ms <= 0) break;
+    if (pid_fd >= 0) {
+      struct pollfd poller {pid_fd, POLLIN, 0};
+      poll(&poller, 1, static_cast<int>(left_ms));
+    } else {
+      SleepMilliseconds(static_cast<int>(std::min<long long>(left_ms, 10)));  // kernels before pidfd
+    }
+  }
+  if (pid_fd >= 0) close(pid_fd);
+  return std::nullopt;
+}
+
+// The first line the spooler wrote to its standard error, if any.
+std::string FirstMessageLine(int fd) {
+  std::string text;
+  char buffer[512];
+  ssize_t count;
+  while (text.size() < 4096 && (count = read(fd, buffer, sizeof(buffer))) > 0) {
+    text.append(buffer, static_cast<std::size_t>(count));
+  }
+  const auto start = text.find_first_not_of(" \t\r\n");
+  if (start == std::string::npos) return {};
+  const auto end = text.find_first_of("\r\n", start);
+  std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+  if (line.size() > 160) line.resize(160);
+  return line;
+}
+
+// Hands the job to the spooler and waits, kPrinterPatienceMs at most, until
+// it has ended; why it did not print, or nothing.
+std::string HandToSpooler(const std::string& text) {
   const std::string program = FindSpoolerProgram();
-  if (program.empty()) return;
-  int pipe_fds[2];
-  if (pipe2(pipe_fds, O_CLOEXEC) != 0) return;
+  if (program.empty()) return "kein Druckdienst: das Programm lp ist im Suchpfad (PATH) nicht zu finden";
   // lp -s: no "request id is ..." line.
   std::string name = kSpoolerName;
   std::string silent = "-s";
   char* const argv[] = {name.data(), silent.data(), nullptr};
-  const bool started = StartDetached(program, argv, pipe_fds[0]);
-  close(pipe_fds[0]);
-  if (started) {
-    fcntl(pipe_fds[1], F_SETFL, O_NONBLOCK);
-    WriteWithin(pipe_fds[1], text, MonotonicMs() + kPrinterPatienceMs);
+  const auto spooler = StartSpooler(program, argv);
+  if (!spooler) return "lp konnte nicht gestartet werden";
+  const long long deadline_ms = MonotonicMs() + kPrinterPatienceMs;
+  WriteWithin(spooler->job_fd, text, deadline_ms);
+  close(spooler->job_fd);
+  const std::optional<int> status = WaitUntil(spooler->pid, deadline_ms);
+  std::string problem;
+  if (!status) {
+    // Its whole process group: what a stuck lp started ends with it.
+    kill(-spooler->pid, SIGKILL);
+    kill(spooler->pid, SIGKILL);
+    while (waitpid(spooler->pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    problem = "lp hat nicht innerhalb von 1,5 Sekunden geendet und wurde abgebrochen";
+  } else if (WIFEXITED(*status) && WEXITSTATUS(*status) == 127) {
+    problem = "lp konnte nicht gestartet werden";
+  } else if (WIFEXITED(*status) && WEXITSTATUS(*status) != 0) {
+    const std::string message = FirstMessageLine(spooler->messages_fd);
+    problem = message.empty() ? "lp endete mit dem Status " + std::to_string(WEXITSTATUS(*status))
+                              : "lp meldet: " + message;
+  } else if (WIFSIGNALED(*status)) {
+    problem = "lp wurde durch das Signal " + std::to_string(WTERMSIG(*status)) + " beendet";
   }
-  close(pipe_fds[1]);
+  close(spooler->messages_fd);
+  return problem;
 }
 
 }  // namespace
@@ -143,19 +245,26 @@ void PrintJob::WriteLine(std::string_view cp437_text) {
   WriteToDevice(bytes);
 }
 
+void PrintJob::Fail(std::string why) {
+  failed_ = true;
+  if (problem_.empty()) problem_ = std::move(why);
+}
+
 void PrintJob::OpenDevice() {
   deadline_ms_ = MonotonicMs() + kPrinterPatienceMs;
   // Non-blocking: a device that is not ready (a FIFO nobody reads, a port
   // without a printer) must not stop the program in open() or write().
   device_fd_ = open(device_path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
                     0644);
-  if (device_fd_ < 0) failed_ = true;
+  if (device_fd_ < 0) Fail(kPrinterVariable + ("=" + device_path_) + ": " + DeviceProblem(errno));
 }
 
 void PrintJob::WriteToDevice(std::string_view bytes) {
   if (device_fd_ < 0) OpenDevice();
   if (failed_) return;
-  if (!WriteWithin(device_fd_, bytes, deadline_ms_)) failed_ = true;
+  if (!WriteWithin(device_fd_, bytes, deadline_ms_)) {
+    Fail(kPrinterVariable + ("=" + device_path_) + ": " + DeviceProblem(errno));
+  }
 }
 
 void PrintJob::Finish() {
@@ -166,7 +275,7 @@ void PrintJob::Finish() {
     device_fd_ = -1;
     return;
   }
-  if (!spool_text_.empty()) HandToSpooler(spool_text_);
+  if (!spool_text_.empty()) problem_ = HandToSpooler(spool_text_);
   spool_text_.clear();
 }
 

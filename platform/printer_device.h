@@ -13,13 +13,15 @@
 //
 // Printing never gets in the way of the program that prints: no spooler, no
 // default printer, a full disk, a device that cannot be opened or that stops
-// taking bytes all end the job silently. Nothing is ever written to the
-// program's own standard output or error (a course program's output is shown
-// on its parent's screen), and `lp` writes its own messages to /dev/null.
-// A device that blocks is given a short time and then dropped; the spooler
-// is never waited for: it is handed the whole job through a pipe and left to
-// finish on its own, in a session of its own with no descriptor of the
-// course but its job on standard input.
+// taking bytes all end the job, and the program goes on. The job then knows
+// why (Problem), for a notice after the course; nothing is ever written to
+// the program's own standard output or error (a course program's output is
+// shown on its parent's screen). A device that blocks is given a short time
+// and then dropped. The spooler is started in a session of its own with no
+// descriptor of the course but its job on standard input and a pipe for its
+// messages; it is given the same short time to take the job and end, and is
+// ended (with whatever it started) when it takes longer, so that no process
+// of the course outlives it.
 #pragma once
 
 #include <string>
@@ -30,8 +32,8 @@ namespace tavolin::platform {
 // Name of the setting that names a printer file or device.
 inline constexpr const char* kPrinterVariable = "TAVOLIN_PRINTER";
 
-// How long a job may wait, in all, for a device (or the spooler's pipe) to
-// take its bytes before it is dropped.
+// How long a job may wait, in all, for a device to take its bytes, or for
+// the spooler to take the job and end, before it is given up.
 inline constexpr int kPrinterPatienceMs = 1500;
 
 // One print job. Lines go to a device as they are written; for the spooler
@@ -51,13 +53,18 @@ class PrintJob {
   // gets the bytes as they are, the spooler what SpoolerText makes of them.
   void WriteLine(std::string_view cp437_text);
   // Ends the job: closes the device, or hands the collected text to the
-  // spooler. Later lines are ignored.
+  // spooler and waits (at most kPrinterPatienceMs) until it has ended.
+  // Later lines are ignored.
   void Finish();
+  // After Finish: why the job was not printed (German, one line, naming
+  // the destination); empty when it was.
+  const std::string& Problem() const { return problem_; }
 
  private:
   enum class Destination { Device, Spooler };
   void OpenDevice();
   void WriteToDevice(std::string_view bytes);
+  void Fail(std::string why);
 
   SpoolerText spooler_text_;
   Destination destination_;
@@ -67,6 +74,7 @@ class PrintJob {
   bool finished_ = false;
   long long deadline_ms_ = 0;  // monotonic; set at the first write
   std::string spool_text_;     // UTF-8, for the spooler
+  std::string problem_;
 };
 
 // The path of the spooler program `lp`, found along PATH (absolute entries

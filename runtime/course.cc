@@ -5,6 +5,7 @@
 
 #include "frontend/display.h"
 #include "machine/machine.h"
+#include "platform/end_notice.h"
 #include "platform/process.h"
 #include "runtime/chain_place.h"
 #include "runtime/graphics_screen.h"
@@ -41,6 +42,7 @@ int RunCourseProgram(std::string_view name, LineEditStyle style,
     display = std::move(opened.link);
   }
   machine->ExportToChildren();
+  platform::ShareEndNotices();  // after the display: its captured output is this program's error output
   {
     ChainPlace place(*machine, name);
     TextConsole console(*machine, style, place.place());

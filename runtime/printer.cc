@@ -1,6 +1,9 @@
 #include "runtime/printer.h"
 
+#include <string>
+
 #include "machine/cp437.h"
+#include "platform/end_notice.h"
 #include "platform/printer_device.h"
 
 namespace tavolin {
@@ -10,5 +13,14 @@ Printer::Printer() : job_(std::make_unique<platform::PrintJob>(machine::Cp437ToU
 Printer::~Printer() = default;
 
 void Printer::PrintLine(std::string_view text) { job_->WriteLine(text); }
+
+bool Printer::FinishAndReport(std::string_view document) {
+  job_->Finish();
+  if (job_->Problem().empty()) return true;
+  std::string why = job_->Problem();
+  if (!why.ends_with('.')) why += '.';  // a spooler's message may bring its own
+  platform::PostEndNotice("tavolin: " + std::string(document) + " konnte nicht gedruckt werden: " + why);
+  return false;
+}
 
 }  // namespace tavolin

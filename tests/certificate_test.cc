@@ -1,12 +1,17 @@
 // The exam's certificate as the printer receives it: through the printer
 // setting into a file, byte for byte; or handed to a stand-in spooler `lp`,
 // including one that fails, one that hangs and none at all, none of which
-// may stop the exam or show anything on its screen.
+// may stop the exam or show anything on its screen; each of them is named
+// in one line on the first program's error output instead, for after the
+// course.
 #include <signal.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -220,6 +225,12 @@ class SpoolerRun {
     if (!lp_body.empty()) folder_.AddScript("lp", lp_body);
   }
   std::string File(std::string_view name) const { return folder_.path() + "/" + std::string(name); }
+  // The same run with the parent's error output (where notices for after
+  // the course go) in the file "stderr", started through a script "start".
+  RunOptions OptionsKeepingErrors() {
+    folder_.AddScript("start", "exec '" + File("parent") + "' 2>'" + File("stderr") + "'");
+    return Options();
+  }
   RunOptions Options() const {
     RunOptions options;
     options.program_folder = folder_.path();
@@ -296,21 +307,70 @@ TEST(CertificateSpoolerTest, AFailingSpoolerLeavesTheScreenUntouched) {
   ExpectSameScreens(screens, ScreensWithoutPrinting());
 }
 
-TEST(CertificateSpoolerTest, AHangingSpoolerDoesNotHoldTheExam) {
-  // It never reads its job and never ends.
-  SpoolerRun hanging("echo $$ > pid.part; mv pid.part pid; exec sleep 600");
-  RunOptions options = hanging.Options();
-  options.working_directory = std::filesystem::path(hanging.File("lp")).parent_path().string();
-  CourseRun run("parent", options);
-  const Screens screens = ExamScreens(run, "j");
-  const auto pid_text = WaitForFile(hanging.File("pid"));
-  ASSERT_TRUE(pid_text.has_value()) << "the stand-in spooler never ran";
-  const pid_t pid = static_cast<pid_t>(std::atoi(pid_text->c_str()));
-  ASSERT_GT(pid, 0);
-  // The exam has ended while the spooler still runs.
-  EXPECT_EQ(kill(pid, 0), 0);
-  kill(pid, SIGKILL);
-  ExpectSameScreens(screens, ScreensWithoutPrinting());
+struct FailureCase {
+  std::string name;
+  std::string printer;  // TAVOLIN_PRINTER; empty: the spooler
+  std::string lp_body;  // the stand-in lp; empty: none on the search path
+  std::string notice;   // what follows "konnte nicht gedruckt werden: "; empty: printed
+};
+
+// Every printer that fails: the exam waits 2 s at most, its screens are the
+// screens of an exam that printed nothing, no spooler is left running, and
+// the first program's error output gets one line saying what went wrong.
+TEST(CertificateSpoolerTest, APrinterThatFailsIsNamedAfterTheCourseAndNeverHoldsTheExam) {
+  char pattern[] = "/tmp/tavolin-printers-XXXXXX";
+  const std::string places = mkdtemp(pattern);
+  mkfifo((places + "/fifo").c_str(), 0600);
+  const std::vector<FailureCase> cases = {
+      {"printed to a file", places + "/out.prn", "", ""},
+      {"printed by the spooler", "", "cat > /dev/null", ""},
+      {"/dev/full", "/dev/full", "", "TAVOLIN_PRINTER=/dev/full: das Gerät ist voll"},
+      {"a directory", places, "", "TAVOLIN_PRINTER=" + places + ": das ist ein Verzeichnis"},
+      {"a FIFO nobody reads", places + "/fifo", "",
+       "TAVOLIN_PRINTER=" + places + "/fifo: niemand nimmt die Daten an (das Gerät ist nicht bereit)"},
+      {"a folder that cannot be written", "/sys/zertifikat.prn", "",
+       "TAVOLIN_PRINTER=/sys/zertifikat.prn: keine Berechtigung zum Schreiben"},
+      {"no lp", "", "", "kein Druckdienst: das Programm lp ist im Suchpfad (PATH) nicht zu finden"},
+      {"an lp that exits 1", "", "echo 'lp: Error - no default destination available.' >&2; exit 1",
+       "lp meldet: lp: Error - no default destination available."},
+      {"an lp that hangs for a minute", "", "echo $$ > pid.part; mv pid.part pid; sleep 60",
+       "lp hat nicht innerhalb von 1,5 Sekunden geendet und wurde abgebrochen"},
+  };
+  const Screens without_printing = ScreensWithoutPrinting();
+  for (const FailureCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    SpoolerRun setup(c.lp_body);
+    RunOptions options = setup.OptionsKeepingErrors();
+    options.working_directory = std::filesystem::path(setup.File("start")).parent_path().string();
+    options.environment.emplace_back("TAVOLIN_PRINTER", c.printer);
+    if (c.printer.empty() && c.lp_body.empty()) {
+      options.environment.emplace_back("PATH", options.working_directory);
+    }
+    CourseRun run("start", options);
+    AnswerExam(run, AnswersWithErrors(5));
+    const auto asked = std::chrono::steady_clock::now();
+    run.TypeLine("j");
+    ASSERT_TRUE(run.WaitForInput());
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(2));
+    Screens screens;
+    screens.at_end_line = run.ScreenWithAttributes();
+    run.Type("x");
+    ASSERT_TRUE(run.WaitForInput());
+    screens.back_in_parent = run.ScreenWithAttributes();
+    ExpectSameScreens(screens, without_printing);
+    if (const auto pid_text = ReadFile(setup.File("pid"))) {
+      const pid_t pid = static_cast<pid_t>(std::atoi(pid_text->c_str()));
+      ASSERT_GT(pid, 1);
+      EXPECT_NE(kill(pid, 0), 0) << "the hanging lp still runs";
+    }
+    run.Press(Key::Enter);  // the probe parent ends
+    ASSERT_TRUE(run.WaitForEnd());
+    const std::string expected =
+        c.notice.empty() ? ""
+        : "tavolin: Das Zertifikat konnte nicht gedruckt werden: " + c.notice + (c.notice.ends_with('.') ? "\n" : ".\n");
+    EXPECT_EQ(ReadFile(setup.File("stderr")), expected);
+  }
+  std::filesystem::remove_all(places);
 }
 
 TEST(CertificateSpoolerTest, NoSpoolerAtAll) {

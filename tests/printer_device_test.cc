@@ -1,6 +1,7 @@
 // The printer device on its own, in this process: a job written to a file
 // or device named by TAVOLIN_PRINTER, or handed to a stand-in spooler `lp`
-// found along PATH; and the destinations that must fail quietly.
+// found along PATH; and the destinations that fail, each of which ends the
+// job in time and says why.
 #include "platform/printer_device.h"
 
 #include <fcntl.h>
@@ -13,9 +14,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <chrono>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "machine/cp437.h"
 #include "tests/file_wait.h"
@@ -109,18 +112,42 @@ TEST(PrinterDeviceTest, ASecondJobIsAddedAfterTheFirst) {
   EXPECT_EQ(ReadFile(folder / "printer.out"), "1\r\n2\r\n");
 }
 
-TEST(PrinterDeviceTest, UnusableDestinationsEndTheJobQuietly) {
+struct UnusableCase {
+  std::string destination;
+  std::string problem;  // the end of the job's Problem()
+};
+
+TEST(PrinterDeviceTest, UnusableDestinationsEndTheJobAndSayWhy) {
   TempFolder folder;
   mkfifo((folder / "fifo-without-reader").c_str(), 0600);
-  for (const std::string& destination :
-       {std::string("/dev/full"), folder / "no-such-folder/out", folder.path(), folder / "fifo-without-reader"}) {
-    SCOPED_TRACE(destination);
-    ScopedVariable printer(kPrinterVariable, destination);
+  const std::vector<UnusableCase> cases = {
+      {"/dev/full", "=/dev/full: das Gerät ist voll"},
+      {folder / "no-such-folder/out", "/no-such-folder/out: den Ordner gibt es nicht"},
+      {folder.path(), ": das ist ein Verzeichnis"},
+      {folder / "fifo-without-reader", "/fifo-without-reader: niemand nimmt die Daten an (das Gerät ist nicht bereit)"},
+      // Even root may not create files in /sys.
+      {"/sys/tavolin-printer.prn", "=/sys/tavolin-printer.prn: keine Berechtigung zum Schreiben"},
+  };
+  for (const UnusableCase& c : cases) {
+    SCOPED_TRACE(c.destination);
+    ScopedVariable printer(kPrinterVariable, c.destination);
     PrintJob job(machine::Cp437ToUtf8);
     for (int i = 0; i < 40; ++i) job.WriteLine(std::string(78, '#'));
     job.Finish();
+    EXPECT_TRUE(job.Problem().starts_with("TAVOLIN_PRINTER=" + c.destination)) << job.Problem();
+    EXPECT_TRUE(job.Problem().ends_with(c.problem)) << job.Problem();
   }
   EXPECT_FALSE(std::filesystem::exists(folder / "no-such-folder"));
+}
+
+TEST(PrinterDeviceTest, APrintedJobHasNoProblem) {
+  TempFolder folder;
+  ScopedVariable printer(kPrinterVariable, folder / "printer.out");
+  PrintJob job(machine::Cp437ToUtf8);
+  job.WriteLine("x");
+  job.Finish();
+  EXPECT_EQ(job.Problem(), "");
+  EXPECT_EQ(ReadFile(folder / "printer.out"), "x\r\n");
 }
 
 TEST(PrinterDeviceTest, ADeviceThatStopsTakingBytesIsGivenUp) {
@@ -140,6 +167,8 @@ TEST(PrinterDeviceTest, ADeviceThatStopsTakingBytesIsGivenUp) {
   job.WriteLine("never taken");
   job.WriteLine("nor this");
   job.Finish();
+  EXPECT_EQ(job.Problem(), "TAVOLIN_PRINTER=" + fifo +
+                               ": der Drucker hat die Daten nicht innerhalb von 1,5 Sekunden angenommen");
   close(filler);
   close(reader);
 }
@@ -159,6 +188,7 @@ TEST(PrinterDeviceTest, APrinterThatGoesAwayMidJobDoesNotEndTheProgram) {
   // Without a reader the write fails with EPIPE; SIGPIPE would end us.
   job.WriteLine("second");
   job.Finish();
+  EXPECT_EQ(job.Problem(), "TAVOLIN_PRINTER=" + fifo + ": der Drucker hat die Verbindung abgebrochen");
   struct sigaction now {};
   sigaction(SIGPIPE, nullptr, &now);
   EXPECT_EQ(now.sa_handler, SIG_DFL) << "the job leaves SIGPIPE as it found it";
@@ -177,6 +207,8 @@ TEST(PrinterDeviceTest, WithoutTheSettingTheSpoolerGetsOneUtf8Job) {
   }
   EXPECT_EQ(WaitForFile(folder / "job"), " ╔═╗\n\n ║ █ geprüfter Basic-Einsteiger. ║\n");
   EXPECT_EQ(ReadFile(folder / "args"), "-s\n");
+  // The job waited for the spooler: it has ended, and nothing went wrong.
+  EXPECT_FALSE(std::filesystem::exists(folder / "job.part"));
 }
 
 TEST(PrinterDeviceTest, TheSpoolerGetsOnlyItsJobAndRunsInASessionOfItsOwn) {
@@ -214,7 +246,7 @@ TEST(PrinterDeviceTest, TheSpoolerGetsOnlyItsJobAndRunsInASessionOfItsOwn) {
   std::getline(lines, job);
   EXPECT_EQ(held_open, "closed");
   EXPECT_EQ(out, "/dev/null");
-  EXPECT_EQ(err, "/dev/null");
+  EXPECT_TRUE(err.starts_with("pipe:")) << err << " (its messages go to the job, never to the screen)";
   EXPECT_NE(session, std::to_string(getsid(0)));
   // Its standard input ends after the job: no copy of the pipe's write end
   // stayed open anywhere.
@@ -251,23 +283,68 @@ TEST(PrinterDeviceTest, SpoolerIsLookedUpInAbsolutePathEntriesOnly) {
   }
 }
 
-TEST(PrinterDeviceTest, NoSpoolerOrAFailingOneLosesTheJobQuietly) {
-  TempFolder folder;
-  ScopedVariable printer(kPrinterVariable, std::nullopt);
-  {
-    ScopedVariable path("PATH", folder.path());
-    PrintJob job(machine::Cp437ToUtf8);
-    job.WriteLine("nobody prints this");
+// Processes of process group `group` that still run (zombies, already
+// ended and only waiting for their parent, do not count).
+int RunningInGroup(pid_t group) {
+  int running = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    const auto stat = ReadFile(entry.path().string() + "/stat");
+    if (!stat) continue;
+    // pid (comm) state ppid pgrp ...: comm may hold blanks, so read after ')'.
+    const auto close = stat->rfind(')');
+    if (close == std::string::npos) continue;
+    std::istringstream fields(stat->substr(close + 1));
+    char state = 0;
+    pid_t parent = 0;
+    pid_t process_group = 0;
+    fields >> state >> parent >> process_group;
+    if (process_group == group && state != 'Z') ++running;
   }
-  WriteScript(folder / "lp", "echo 'lp: Error - no default destination available.'; "
-                             "echo 'lp: Error - no default destination available.' >&2; echo done > '" +
-                                 folder / "ran" + "'; exit 1");
-  {
-    ScopedVariable path("PATH", folder.path() + ":/usr/bin:/bin");
+  return running;
+}
+
+struct SpoolerCase {
+  std::string name;
+  std::string lp_body;  // empty: no lp at all
+  std::string problem;
+};
+
+TEST(PrinterDeviceTest, NoSpoolerOrAFailingOneEndsTheJobInTimeAndSaysWhy) {
+  const std::vector<SpoolerCase> cases = {
+      {"no lp on the search path", "", "kein Druckdienst: das Programm lp ist im Suchpfad (PATH) nicht zu finden"},
+      {"lp without a printer",
+       "echo 'request id is nothing' ; printf '\\nlp: Error - no default destination available.\\nmore\\n' >&2; "
+       "exit 1",
+       "lp meldet: lp: Error - no default destination available."},
+      {"lp failing silently", "cat >/dev/null; exit 3", "lp endete mit dem Status 3"},
+      {"lp ending by a signal", "kill -9 $$", "lp wurde durch das Signal 9 beendet"},
+      {"lp hanging, without reading its job", "sleep 60",
+       "lp hat nicht innerhalb von 1,5 Sekunden geendet und wurde abgebrochen"},
+      {"lp hanging after reading its job", "cat > /dev/null; sleep 60",
+       "lp hat nicht innerhalb von 1,5 Sekunden geendet und wurde abgebrochen"},
+  };
+  for (const SpoolerCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    // The stand-in's process group: a hanging lp and its sleep end together.
+    if (!c.lp_body.empty()) WriteScript(folder / "lp", "echo $$ > '" + folder / "pgid" + "'\n" + c.lp_body);
+    ScopedVariable printer(kPrinterVariable, std::nullopt);
+    ScopedVariable path("PATH", folder.path() + (c.lp_body.empty() ? "" : ":/usr/bin:/bin"));
+    const auto started = std::chrono::steady_clock::now();
     PrintJob job(machine::Cp437ToUtf8);
-    job.WriteLine("nor this");
+    for (int i = 0; i < 40; ++i) job.WriteLine(std::string(78, '#'));
+    job.Finish();
+    const auto waited = std::chrono::steady_clock::now() - started;
+    EXPECT_EQ(job.Problem(), c.problem);
+    EXPECT_LT(waited, std::chrono::seconds(2));
+    if (c.lp_body.empty()) continue;
+    const auto pgid = ReadFile(folder / "pgid");
+    ASSERT_TRUE(pgid.has_value()) << "the stand-in never ran";
+    const pid_t group = static_cast<pid_t>(std::atoi(pgid->c_str()));
+    ASSERT_GT(group, 1);
+    EXPECT_EQ(RunningInGroup(group), 0) << "a process of the spooler still runs";
+    EXPECT_NE(kill(group, 0), 0) << "the spooler was not reaped";
   }
-  EXPECT_EQ(WaitForFile(folder / "ran"), "done\n");
 }
 
 }  // namespace

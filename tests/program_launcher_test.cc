@@ -180,7 +180,7 @@ TEST_F(LauncherTest, AnInstalledMainProgramFindsTheCourseInLibexec) {
   }
   fs::permissions(root / "elsewhere/child", fs::perms::owner_all);
 
-  for (const fs::path folder : {root / "bin", root / "links"}) {
+  for (const fs::path& folder : {root / "bin", root / "links"}) {
     SCOPED_TRACE(folder.string());
     RunOptions options = Options({{"PATH", ".:/usr/bin:/bin"}});
     options.program_folder = folder.string();

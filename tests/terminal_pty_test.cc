@@ -564,6 +564,43 @@ TEST_F(TerminalGraphicsTest, TerminalWithoutPixelImagesGetsBlocksWithReadableCap
     EXPECT_TRUE(run.WaitForEnd(status));
     unsetenv("TAVOLIN_GRAPHICS");
   }
+
+// The exam on the terminal with a printer that fails: the screen shows no
+// word of it, and once the course has given the terminal back, one line on
+// the terminal says that the certificate was not printed and why.
+TEST_F(TerminalDisplayTest, ACertificateThatCannotBePrintedIsNamedOnceTheTerminalIsBack) {
+  folder_.Add("klausur");
+  setenv("TAVOLIN_PRINTER", "/dev/full", 1);
+  PtyRun run(folder_.path() + "/klausur", 25, 80);
+  RunOptions options = Options();
+  options.environment = {{"TAVOLIN_PRINTER", "/dev/null"}};
+  CourseRun twin("klausur", options);
+  unsetenv("TAVOLIN_PRINTER");
+  // Keys typed before the display has the terminal would be flushed with
+  // the terminal's line.
+  ExpectSameScreen(run, twin);
+  const char* answers[] = {R"(SAVE "PROGRAMM",A)", "delete 100-150", "WIDTH 40", "GOSUB 500", "",
+                           "SWAP a%,b%", "X$=RIGHT$(strasse$,2)", "laenge=LEN(adresse$)", "LCOPY", "x$=inkey$", "",
+                           "FILES", R"(KILL "info.txt")", "beep", "play musik$", R"(mkdir "tavolin")", "", "j"};
+  for (const char* answer : answers) {
+    run.Type(std::string(answer) + "\r");
+    twin.TypeLine(answer);
+    ExpectSameScreen(run, twin);
+  }
+  EXPECT_EQ(TerminalScreen(run.term()).find("gedruckt"), std::string::npos);
+  run.Type("x");
+  int status = 0;
+  ASSERT_TRUE(run.WaitForEnd(status));
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  ExpectModesRestored(run);
+  const std::string notice =
+      "tavolin: Das Zertifikat konnte nicht gedruckt werden: TAVOLIN_PRINTER=/dev/full: das Gerät ist voll.";
+  const std::size_t leave = run.output().rfind("\x1b[?1049l");
+  ASSERT_NE(leave, std::string::npos);
+  const std::size_t shown = run.output().find(notice);
+  ASSERT_NE(shown, std::string::npos) << run.output().substr(leave);
+  EXPECT_GT(shown, leave) << "written before the terminal was given back";
+  EXPECT_EQ(run.output().find(notice, shown + 1), std::string::npos) << "once";
 }
 
 }  // namespace
