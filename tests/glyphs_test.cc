@@ -56,7 +56,10 @@ TEST(Glyphs, TheCommittedTablesAreWhatTheGeneratorMakesFromTheConsoleFonts) {
   if (!std::filesystem::exists("/usr/share/consolefonts/FullGreek-VGA14.psf.gz")) {
     GTEST_SKIP() << "the console fonts are not installed";
   }
-  const std::string made = ::testing::TempDir() + "/glyph_tables.cc";
+  // A folder of its own: other builds run this test at the same time.
+  std::string pattern = ::testing::TempDir() + "/tavolin-glyphs-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const std::string made = pattern + "/glyph_tables.cc";
   const std::string command = std::string(TAVOLIN_GLYPH_GENERATOR) + " " + made;
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
   const auto read = [](const std::string& path) {
@@ -66,7 +69,7 @@ TEST(Glyphs, TheCommittedTablesAreWhatTheGeneratorMakesFromTheConsoleFonts) {
     return text.str();
   };
   EXPECT_EQ(read(made), read(TAVOLIN_GLYPH_TABLES));
-  std::remove(made.c_str());
+  std::filesystem::remove_all(pattern);
 }
 #endif
 

@@ -564,6 +564,7 @@ TEST_F(TerminalGraphicsTest, TerminalWithoutPixelImagesGetsBlocksWithReadableCap
     EXPECT_TRUE(run.WaitForEnd(status));
     unsetenv("TAVOLIN_GRAPHICS");
   }
+}
 
 // The exam on the terminal with a printer that fails: the screen shows no
 // word of it, and once the course has given the terminal back, one line on
