@@ -7,6 +7,7 @@ set -eu
 check=$1
 work_dir=$2
 install_tests=${3:-}
+readme=$(dirname "$0")/../../README.md
 build_dir=$work_dir/build
 stage_dir=$work_dir/stage
 prefix=$stage_dir/usr/local
@@ -108,9 +109,12 @@ manual)
     mandoc -T lint -W style "$page" || fail "mandoc finds faults in $page"
     warnings=$(groff -ww -mdoc -K utf8 -z "$page" 2>&1)
     [ -z "$warnings" ] || fail "groff: $warnings"
-    # Every setting of the README is described.
-    for setting in TAVOLIN_DISPLAY TAVOLIN_PRINTER TAVOLIN_SOUND TAVOLIN_GRAPHICS COMSPEC; do
-      grep -q "^\.It Ev $setting\$" "$page" || fail "$page does not describe $setting"
+    # Every setting of the README's table is described, and the sound
+    # setting, which the course reads.
+    settings=$(sed -n '/^## Settings/,/^## /p' "$readme" | sed -n 's/^| `\([A-Z_]*\)` |.*/\1/p')
+    [ -n "$settings" ] || fail "no settings found in $readme"
+    for setting in $settings TAVOLIN_SOUND; do
+      grep -q "^\.It Ev $setting\$" "$page" || fail "$page does not describe $setting (a setting of the README)"
     done
   done
   grep -q '^\.Sh BESCHREIBUNG' "$prefix/share/man/man1/tavolin.1" || fail "man1/tavolin.1 is not the German page"
