@@ -29,14 +29,28 @@ std::optional<EntryKind> KindOf(int directory_fd, const dirent& entry) {
 
 }  // namespace
 
-std::vector<DirectoryEntry> ReadCurrentDirectory() {
-  std::vector<DirectoryEntry> entries;
+DirectoryListing ReadCurrentDirectory() {
+  DirectoryListing listing;
+  std::vector<DirectoryEntry>& entries = listing.entries;
   const int fd = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return entries;
+  if (fd < 0) {
+    listing.problem = errno == EACCES || errno == EPERM ? DirectoryProblem::PermissionDenied
+                                                         : DirectoryProblem::PathNotFound;
+    return listing;
+  }
+  // A removed directory can still be opened (it is the current one) but
+  // has no links left and no entries, not even "." and "..".
+  struct stat status {};
+  if (fstat(fd, &status) != 0 || status.st_nlink == 0) {
+    close(fd);
+    listing.problem = DirectoryProblem::PathNotFound;
+    return listing;
+  }
   DIR* directory = fdopendir(fd);
   if (directory == nullptr) {
     close(fd);
-    return entries;
+    listing.problem = DirectoryProblem::PathNotFound;
+    return listing;
   }
   for (;;) {
     errno = 0;
@@ -47,7 +61,7 @@ std::vector<DirectoryEntry> ReadCurrentDirectory() {
     if (const auto kind = KindOf(fd, *entry)) entries.push_back({std::string(name), *kind});
   }
   closedir(directory);  // closes fd as well
-  return entries;
+  return listing;
 }
 
 std::optional<std::uint64_t> FreeBytesOfCurrentDirectory() {

@@ -26,11 +26,22 @@ struct DirectoryEntry {
   EntryKind kind;
 };
 
+// Why a directory could not be listed, as DOS tells BASIC: "Permission
+// Denied" for a directory the user may not read, "Path not found" for one
+// that is no longer there (the current directory removed while the course
+// runs).
+enum class DirectoryProblem : std::uint8_t { None, PermissionDenied, PathNotFound };
+
+struct DirectoryListing {
+  std::vector<DirectoryEntry> entries;
+  DirectoryProblem problem = DirectoryProblem::None;
+};
+
 // The visible entries of the current directory, in the order the file system
-// returns them. An unreadable directory gives no entries, a read error half
-// way the entries read so far; an entry that vanishes while it is examined is
-// left out. Never fails.
-std::vector<DirectoryEntry> ReadCurrentDirectory();
+// returns them, or the problem that keeps it from being read (no entries
+// then). A read error half way keeps the entries read so far; an entry that
+// vanishes while it is examined is left out.
+DirectoryListing ReadCurrentDirectory();
 
 // Bytes an ordinary user may still write on the file system that holds the
 // current directory; nothing when the system cannot tell.

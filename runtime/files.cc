@@ -58,10 +58,27 @@ std::string FreeSpaceRow(std::optional<std::uint64_t> free_bytes) {
   return row;
 }
 
+std::string_view FilesErrorMessage(platform::DirectoryProblem problem) {
+  switch (problem) {
+    case platform::DirectoryProblem::PermissionDenied:
+      return "Permission Denied";
+    case platform::DirectoryProblem::PathNotFound:
+      return "Path not found";
+    case platform::DirectoryProblem::None:
+      break;
+  }
+  return {};
+}
+
 void Files(TextConsole& console) {
-  const std::vector<platform::DirectoryEntry> entries = platform::ReadCurrentDirectory();
+  const platform::DirectoryListing listing = platform::ReadCurrentDirectory();
   console.NewLine();
-  for (const platform::DirectoryEntry& entry : entries) {
+  if (listing.problem != platform::DirectoryProblem::None) {
+    console.Print(FilesErrorMessage(listing.problem));
+    console.NewLine();
+    return;
+  }
+  for (const platform::DirectoryEntry& entry : listing.entries) {
     const int columns_left = console.Width() - console.Pos() + 1;
     if (columns_left <= kFilesEntryColumns) console.NewLine();
     console.Print(FilesEntry(entry.name, entry.kind));

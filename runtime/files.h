@@ -21,8 +21,11 @@
 //   - the entries come in the order the file system returns them, as DOS
 //     lists a directory in the order of its entries, with "." and ".."
 //     wherever the directory stream puts them; nothing is sorted.
-// Reading a directory never fails the listing: what cannot be read is not
-// shown (see platform/directory.h).
+// A directory that cannot be read gets BASIC's error message in place of
+// its entries, as FILES shows it when DOS reports the error: "Permission
+// Denied" (error 70) or "Path not found" (error 76); the statement ends
+// there, without the free-space row. Nothing of a name, however long or
+// strange, and no number of entries changes the 18-column layout.
 #pragma once
 
 #include <cstdint>
@@ -49,6 +52,9 @@ std::string FilesEntry(std::string_view file_system_name, platform::EntryKind ki
 // The free-space row: the number of bytes as PRINT would begin it (a blank),
 // all its digits, then " Bytes free". Unknown free space counts as 0.
 std::string FreeSpaceRow(std::optional<std::uint64_t> free_bytes);
+
+// BASIC's message for a directory that cannot be listed; empty for None.
+std::string_view FilesErrorMessage(platform::DirectoryProblem problem);
 
 // FILES: lists the current directory at the cursor in the current colours.
 void Files(TextConsole& console);

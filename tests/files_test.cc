@@ -63,7 +63,7 @@ TEST(ReadCurrentDirectory, ShowsFilesAndFoldersButNoHiddenOrSpecialEntries) {
   fs::create_directory_symlink(dir.path() / "sub", dir.path() / "link2dir");
   fs::create_symlink(dir.path() / "missing", dir.path() / "dangling");
 
-  const auto entries = Sorted(platform::ReadCurrentDirectory());
+  const auto entries = Sorted(platform::ReadCurrentDirectory().entries);
   const std::vector<std::pair<std::string, EntryKind>> expected = {
       {".", EntryKind::Subdirectory}, {"..", EntryKind::Subdirectory}, {"link2dir", EntryKind::Subdirectory},
       {"link2file", EntryKind::File}, {"readme.txt", EntryKind::File}, {"sub", EntryKind::Subdirectory},
@@ -73,30 +73,36 @@ TEST(ReadCurrentDirectory, ShowsFilesAndFoldersButNoHiddenOrSpecialEntries) {
 
 TEST(ReadCurrentDirectory, EmptyFolderHasOnlyDotAndDotDot) {
   InTemporaryDirectory dir;
-  const auto entries = Sorted(platform::ReadCurrentDirectory());
+  const platform::DirectoryListing listing = platform::ReadCurrentDirectory();
+  EXPECT_EQ(listing.problem, platform::DirectoryProblem::None);
+  const auto entries = Sorted(listing.entries);
   ASSERT_EQ(entries.size(), 2u);
   EXPECT_EQ(entries[0].first, ".");
   EXPECT_EQ(entries[1].first, "..");
 }
 
-TEST(ReadCurrentDirectory, RemovedCurrentDirectoryGivesNoEntriesAndNoFailure) {
+TEST(ReadCurrentDirectory, RemovedCurrentDirectoryIsAPathNotFound) {
   InTemporaryDirectory dir;
   fs::create_directory(dir.path() / "gone");
   fs::current_path(dir.path() / "gone");
   fs::remove(dir.path() / "gone");
-  EXPECT_TRUE(platform::ReadCurrentDirectory().empty());
+  const platform::DirectoryListing listing = platform::ReadCurrentDirectory();
+  EXPECT_TRUE(listing.entries.empty());
+  EXPECT_EQ(listing.problem, platform::DirectoryProblem::PathNotFound);
   // The free space of a removed directory may or may not be known; asking
   // must not fail either way.
   (void)platform::FreeBytesOfCurrentDirectory();
   fs::current_path(dir.path());
 }
 
-TEST(ReadCurrentDirectory, UnreadableDirectoryGivesNoEntries) {
-  if (geteuid() == 0) GTEST_SKIP() << "root reads every directory";
+TEST(ReadCurrentDirectory, UnreadableDirectoryIsPermissionDenied) {
+  if (geteuid() == 0) GTEST_SKIP() << "root reads every directory (Lektion7 tests it as another user)";
   InTemporaryDirectory dir;
   dir.File("secret.txt");
   fs::permissions(dir.path(), fs::perms::owner_exec);
-  EXPECT_TRUE(platform::ReadCurrentDirectory().empty());
+  const platform::DirectoryListing listing = platform::ReadCurrentDirectory();
+  EXPECT_TRUE(listing.entries.empty());
+  EXPECT_EQ(listing.problem, platform::DirectoryProblem::PermissionDenied);
 }
 
 TEST(FreeBytesOfCurrentDirectory, WritableFolderHasSomeFreeSpace) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -256,9 +257,6 @@ TEST(Lektion7, ListingShowsTheCurrentDirectoryInRowsOfFourEntries) {
         {"a\nb\a.txt", "a■b■    .txt      "},
         {"kurz", "kurz              "},
         {"Ordner.mit.punkten", "Ordner.~.pu~<DIR> "}}},
-      // The directory is removed while the lesson runs: no entry at all, the
-      // free-space row still follows.
-      {"removed directory", [](TemporaryFolder&) {}, true, {}},
   };
   for (const ListingCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -294,6 +292,130 @@ TEST(Lektion7, ListingShowsTheCurrentDirectoryInRowsOfFourEntries) {
     Answer(run);
     EXPECT_EQ(run.RowText(24), Blanks(15) + "drücken Sie -ENTER- für einen abschließenden Test")
         << "the lesson goes on after the listing";
+  }
+}
+
+// Names that would act on a terminal (set its title, clear it, move the
+// cursor), names with line ends, tabs and DEL, bytes that are no UTF-8, and
+// the longest name the file system allows: each shows as glyphs of the PC's
+// character set in its 18 columns, a replacement glyph for what cannot be
+// shown, and nothing of it is carried out on the screen.
+TEST(Lektion7, HostileNamesShowAsGlyphsInTheirColumns) {
+  const std::string r = "■";
+  const std::string longest = std::string(251, 'x') + ".txt";  // 255 bytes
+  const std::map<std::string, std::string> cells = {
+      {".", ".           <DIR> "},
+      {"..", "..          <DIR> "},
+      {"titel\x1b]0;HACKED\a.txt", "titel■]~.txt      "},
+      {"clear\x1b[2J\x1b[H", "clear■[~          "},
+      {"c1\xc2\x9b" "2J", "c1■2J             "},
+      {"line\nfeed", "line■fe~          "},
+      {"tab\tbed", "tab■bed           "},
+      {"del\x7f", "del■              "},
+      {"bad\xff\xfe\x80.bin", "bad■■■  .bin      "},
+      {"overlong\xc0\xaf", "overlon~          "},
+      {"bidi\xe2\x80\xae.txt", "bidi■   .txt      "},
+      {longest, "xxxxxxx~.txt      "},
+  };
+  TemporaryFolder folder;
+  for (const auto& [name, cell] : cells) {
+    if (name != "." && name != "..") folder.File(name);
+  }
+  ASSERT_EQ(folder.Names().size(), cells.size() - 2) << "the file system refused a name";
+  CourseRun run("lektion7", In(folder.path()));
+  ToKeyWait(run);
+  run.Type(" ");
+  ASSERT_TRUE(run.WaitForInput());
+  const std::vector<std::string> entry_rows = ListingRows(folder.path(), cells);
+  ASSERT_EQ(entry_rows.size(), 3u);
+  for (std::size_t i = 0; i < entry_rows.size(); ++i) {
+    const int row = 19 + static_cast<int>(i);
+    EXPECT_EQ(run.Row(row), Padded(entry_rows[i])) << "row " << row << "\n" << run.ScreenWithAttributes();
+    for (int column = 1; column <= 80; ++column) {
+      EXPECT_GE(run.Character(row, column), 32) << "row " << row << ", column " << column;
+    }
+  }
+  ExpectFreeSpaceRow(run, 22, folder.path());
+  EXPECT_EQ(run.Row(24), Padded(Pause(33)));
+  // The screen above is the lesson's own: nothing was cleared or moved.
+  EXPECT_EQ(run.RowText(2), " FILES") << run.Screen();
+  Answer(run);
+  EXPECT_EQ(run.RowText(24), Blanks(15) + "drücken Sie -ENTER- für einen abschließenden Test");
+}
+
+// 5000 entries: the listing scrolls through in its columns, ends with the
+// free-space row and the pause, and the lesson goes on.
+TEST(Lektion7, FiveThousandEntriesScrollThroughInTheirColumns) {
+  TemporaryFolder folder;
+  std::map<std::string, std::string> cells = {{".", ".           <DIR> "}, {"..", "..          <DIR> "}};
+  for (int i = 0; i < 5000; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof(name), "d%04d.dat", i);
+    folder.File(name);
+    cells[name] = std::string(name, 5) + "   .dat      ";
+  }
+  CourseRun run("lektion7", In(folder.path()));
+  ToKeyWait(run);
+  run.Type(" ");
+  ASSERT_TRUE(run.WaitForInput());
+  const std::vector<std::string> listing = ListingRows(folder.path(), cells);
+  ASSERT_EQ(listing.size(), 1251u);
+  // The last 21 rows of the listing, the free-space row, an empty row and
+  // the pause fill the window.
+  for (int i = 0; i < 21; ++i) {
+    EXPECT_EQ(run.Row(1 + i), Padded(listing[listing.size() - 21 + static_cast<std::size_t>(i)])) << "row " << 1 + i;
+  }
+  ExpectFreeSpaceRow(run, 22, folder.path());
+  EXPECT_EQ(run.Row(24), Padded(Pause(33)));
+  Answer(run);
+  EXPECT_EQ(run.RowText(5), " 10 MKDIR \"C:\\BASIC\\TAVOLIN\"");
+}
+
+// A directory FILES cannot read gets BASIC's message for it where the
+// entries would stand, as FILES shows a DOS error; the statement ends there
+// and the lesson goes on with its pause.
+TEST(Lektion7, ADirectoryThatCannotBeReadGetsBasicsMessage) {
+  struct Case {
+    const char* name;
+    const char* message;
+  };
+  for (const Case& c : {Case{"removed while the lesson runs", "Path not found"},
+                        Case{"unreadable", "Permission Denied"}}) {
+    SCOPED_TRACE(c.name);
+    TemporaryFolder folder;
+    const fs::path working = folder.path() / "verzeichnis";
+    fs::create_directory(working);
+    std::ofstream(working / "geheim.txt") << "x";
+    RunOptions options = In(working);
+    // Root reads every directory: the lesson runs as the user nobody, in a
+    // directory it may enter but not read.
+    testing::ProgramFolder programs;
+    const bool unreadable = std::string_view(c.name) == "unreadable";
+    if (unreadable) {
+      programs.Add("lektion7");
+      programs.AddScript("als-nobody", "exec setpriv --reuid=65534 --regid=65534 --clear-groups '" +
+                                           programs.path() + "/lektion7'");
+      fs::permissions(programs.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                           fs::perms::others_read | fs::perms::others_exec);
+      fs::permissions(folder.path(), fs::perms::owner_all | fs::perms::others_exec);
+      fs::permissions(working, fs::perms::owner_write | fs::perms::owner_exec | fs::perms::others_exec);
+      options.program_folder = programs.path();
+    }
+    CourseRun run(unreadable ? "als-nobody" : "lektion7", options);
+    ToKeyWait(run);
+    if (!unreadable) fs::remove_all(working);
+    run.Type(" ");
+    ASSERT_TRUE(run.WaitForInput());
+    EXPECT_EQ(run.RowText(18), "");
+    EXPECT_EQ(run.RowText(19), c.message) << run.Screen();
+    EXPECT_EQ(run.RowText(20), "");
+    EXPECT_EQ(run.Row(21), Padded(Pause(33))) << run.Screen();
+    for (int column = 1; column <= 17; ++column) EXPECT_EQ(run.Attribute(19, column), kExplanation);
+    Answer(run);
+    EXPECT_EQ(run.RowText(24), Blanks(15) + "drücken Sie -ENTER- für einen abschließenden Test")
+        << "the lesson goes on after the message";
+    fs::permissions(folder.path(), fs::perms::owner_all);
+    if (fs::exists(working)) fs::permissions(working, fs::perms::owner_all);
   }
 }
 

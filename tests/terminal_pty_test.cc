@@ -19,6 +19,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -602,6 +604,38 @@ TEST_F(TerminalDisplayTest, ACertificateThatCannotBePrintedIsNamedOnceTheTermina
   ASSERT_NE(shown, std::string::npos) << run.output().substr(leave);
   EXPECT_GT(shown, leave) << "written before the terminal was given back";
   EXPECT_EQ(run.output().find(notice, shown + 1), std::string::npos) << "once";
+}
+
+// FILES on the terminal in a directory of names made to act on a terminal:
+// the terminal shows the machine's cells and nothing else, its title and
+// screen untouched, and none of the names' control sequences is written.
+TEST_F(TerminalDisplayTest, HostileFileNamesNeverReachTheTerminalAsControlSequences) {
+  folder_.Add("lektion7");
+  char pattern[] = "/tmp/tavolin-names-XXXXXX";
+  const std::string names = mkdtemp(pattern);
+  for (const std::string name : {"titel\x1b]0;HACKED\a.txt", "titel2\x1b]2;HACKED\x1b\\", "clear\x1b[2J\x1b[H",
+                                 "c1\xc2\x9b" "2J", "line\nfeed", "bad\xff\xfe.bin", "del\x7f", "ocs8\xc2\x9d" "0;x"}) {
+    std::ofstream(names + "/" + name) << "x";
+  }
+  const std::string here = std::filesystem::current_path().string();
+  std::filesystem::current_path(names);
+  PtyRun run(folder_.path() + "/lektion7", 25, 80);
+  std::filesystem::current_path(here);
+  RunOptions options = Options();
+  options.working_directory = names;
+  CourseRun twin("lektion7", options);
+  ExpectSameScreen(run, twin);
+  for (const char* keys : {"\r", "\r", " "}) {
+    run.Type(keys);
+    twin.Type(keys[0] == '\r' ? "" : keys);
+    if (keys[0] == '\r') twin.Press(Key::Enter);
+    ExpectSameScreen(run, twin);
+  }
+  EXPECT_NE(twin.Screen().find("titel■]~.txt"), std::string::npos) << twin.Screen();
+  for (const std::string_view sequence : {"\x1b]0;", "\x1b]2;", "HACKED", "\x1b[2J", "\xc2\x9b", "\xc2\x9d", "\xff"}) {
+    EXPECT_EQ(run.output().find(sequence), std::string::npos) << "written to the terminal: " << sequence;
+  }
+  std::filesystem::remove_all(names);
 }
 
 }  // namespace
