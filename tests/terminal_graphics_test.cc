@@ -148,6 +148,17 @@ TEST(GraphicsPage, PictureFillsTheScreenAreaInFourToThreeWithoutLosingPixels) {
     int rows;
     int area_row, area_rows;
   } free_last_line[] = {{25, 0, 24}, {24, 0, 23}, {26, 0, 25}, {27, 1, 25}, {40, 7, 25}};
+  // xterm's largest sixel image, 1000 x 1000: the area shrinks to the
+  // cells that hold (76 x 38 cells of 13 x 26), in the middle.
+  const ImagePlacement limited(640, 350, {13, 26}, 40, 100, LastLine::KeptFree, {1000, 1000});
+  EXPECT_EQ(limited.area_columns(), 76);
+  EXPECT_EQ(limited.area_rows(), 25) << "38 rows would fit, the screen has 25";
+  EXPECT_EQ(limited.area_column(), 12);
+  EXPECT_LE(limited.area_columns() * 13, 1000);
+  const ImagePlacement short_limit(640, 350, {13, 26}, 40, 100, LastLine::KeptFree, {1000, 500});
+  EXPECT_EQ(short_limit.area_rows(), 19);
+  EXPECT_EQ(short_limit.area_row(), 10);
+  EXPECT_EQ(short_limit.picture(), (PixelRect{174, 7, 640, 480}));  // in 988 x 494 pixels
   for (const auto& c : free_last_line) {
     const ImagePlacement placement(640, 350, {10, 20}, c.rows, 80, LastLine::KeptFree);
     EXPECT_EQ(placement.area_row(), c.area_row) << c.rows << " rows";
@@ -600,6 +611,8 @@ TEST(GraphicsProbe, RepliesAreReadAndKeysAreNot) {
       {"\x1b[6;20;10t", ReplyKind::CellSize, 10, {false, false, false, CellSize{10, 20}, {}}},
       {"\x1b[4;500;800t", ReplyKind::WindowSize, 12, {false, false, false, {}, ScreenPixels{800, 500}}},
       {"\x1b[6;0;0t", ReplyKind::CellSize, 8, {}},
+      {"\x1b[?2;0;1000;1000S", ReplyKind::GraphicsLimit, 17, {false, false, false, {}, {}, ScreenPixels{1000, 1000}}},
+      {"\x1b[?2;3;0;0S", ReplyKind::GraphicsLimit, 11, {}},  // status 3: not known
       {"\x1b[?6", ReplyKind::Incomplete, 0, {}},
       {"\x1b_Gi=31;O", ReplyKind::Incomplete, 0, {}},
       {"\x1b", ReplyKind::Incomplete, 0, {}},
@@ -623,6 +636,7 @@ TEST(GraphicsProbe, ChoiceFollowsTheAnswersUnlessTheSettingOverrides) {
   const GraphicsAnswers sixel_window_only{true, true, false, {}, ScreenPixels{720, 425}};
   const GraphicsAnswers sixel_no_size{true, true, false, {}, {}};
   const GraphicsAnswers tmux{true, false, false, {}, {}};
+  const GraphicsAnswers xterm{true, true, false, CellSize{13, 26}, {}, ScreenPixels{1000, 1000}};
   const TerminalGeometry geometry{25, 80, {}};
   const TerminalGeometry geometry_with_pixels{25, 80, {800, 500}};
   const struct {
@@ -638,6 +652,8 @@ TEST(GraphicsProbe, ChoiceFollowsTheAnswersUnlessTheSettingOverrides) {
       {GraphicsSetting::Automatic, sixel_no_size, geometry, {GraphicsProtocol::Text, {}}},
       {GraphicsSetting::Automatic, tmux, geometry_with_pixels, {GraphicsProtocol::Text, {}}},
       {GraphicsSetting::Automatic, {}, geometry, {GraphicsProtocol::Text, {}}},  // no answer at all
+      {GraphicsSetting::Automatic, xterm, geometry, {GraphicsProtocol::Sixel, {13, 26}, {1000, 1000}}},
+      {GraphicsSetting::Kitty, xterm, geometry, {GraphicsProtocol::Kitty, {13, 26}}},  // sixel's limit only
       {GraphicsSetting::Text, kitty, geometry, {GraphicsProtocol::Text, {}}},
       {GraphicsSetting::Sixel, kitty, geometry, {GraphicsProtocol::Sixel, {10, 20}}},
       {GraphicsSetting::Kitty, tmux, geometry, {GraphicsProtocol::Kitty, kAssumedCell}},

@@ -34,13 +34,17 @@ Rgb EgaColour(int value) {
 }
 
 ImagePlacement::ImagePlacement(int page_width, int page_height, CellSize cell, int terminal_rows,
-                               int terminal_columns, LastLine last_line)
+                               int terminal_columns, LastLine last_line, ScreenPixels largest_image)
     : page_width_(page_width), page_height_(page_height), cell_(cell) {
   cell_.width_px = std::max(cell_.width_px, 1);
   cell_.height_px = std::max(cell_.height_px, 1);
   const int usable_rows = last_line == LastLine::KeptFree ? terminal_rows - 1 : terminal_rows;
   area_rows_ = std::clamp(usable_rows, 1, kAreaRows);
   area_columns_ = std::clamp(terminal_columns, 1, kAreaColumns);
+  if (largest_image.width_px > 0 && largest_image.height_px > 0) {
+    area_columns_ = std::min(area_columns_, std::max(1, largest_image.width_px / cell_.width_px));
+    area_rows_ = std::min(area_rows_, std::max(1, largest_image.height_px / cell_.height_px));
+  }
   area_row_ = std::clamp((terminal_rows - area_rows_) / 2, 0, std::max(0, usable_rows - area_rows_));
   area_column_ = std::max(0, (terminal_columns - area_columns_) / 2);
 

@@ -56,6 +56,13 @@ struct CellSize {
   bool operator==(const CellSize&) const = default;
 };
 
+// A size in pixels; 0 x 0 for none.
+struct ScreenPixels {
+  int width_px = 0;
+  int height_px = 0;
+  bool operator==(const ScreenPixels&) const = default;
+};
+
 // Terminal cells, counted from 0 inside the area of the PC screen.
 struct CellRect {
   int row = 0, column = 0, rows = 0, columns = 0;
@@ -74,8 +81,10 @@ class ImagePlacement {
  public:
   // The page `page_width` x `page_height` on a terminal of `terminal_rows`
   // x `terminal_columns` cells of `cell` pixels.
+  // `largest_image` is the largest image the terminal shows (xterm's is
+  // 1000 x 1000 by default); the area then shrinks to the cells it holds.
   ImagePlacement(int page_width, int page_height, CellSize cell, int terminal_rows, int terminal_columns,
-                 LastLine last_line = LastLine::Usable);
+                 LastLine last_line = LastLine::Usable, ScreenPixels largest_image = {});
 
   // The area of the PC screen: 80 columns and 25 rows (fewer when the
   // terminal has fewer), centred on the terminal as the text screen is, and

@@ -62,6 +62,17 @@ CsiMatch MatchCsi(std::string_view input, std::string_view prefix, char final) {
   return {ReplyKind::Incomplete};
 }
 
+// CSI ? 2 ; 0 ; width ; height S: the largest sixel image (status 0: done).
+Reply ReadGraphicsLimit(std::string_view input, GraphicsAnswers& answers) {
+  const CsiMatch match = MatchCsi(input, "?", 'S');
+  if (match.kind != ReplyKind::DeviceAttributes) return {match.kind};
+  if (match.numbers.size() == 4 && match.numbers[0] == 2 && match.numbers[1] == 0 && match.numbers[2] > 0 &&
+      match.numbers[3] > 0) {
+    answers.largest_sixel = ScreenPixels{match.numbers[2], match.numbers[3]};
+  }
+  return {ReplyKind::GraphicsLimit, match.length};
+}
+
 Reply ReadDeviceAttributes(std::string_view input, GraphicsAnswers& answers) {
   const CsiMatch match = MatchCsi(input, "?", 'c');
   if (match.kind != ReplyKind::DeviceAttributes) return {match.kind};
@@ -139,13 +150,14 @@ std::string_view GraphicsQueries() {
   return "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"
          "\x1b[16t"
          "\x1b[14t"
+         "\x1b[?2;1;0S"
          "\x1b[c";
 }
 
 Reply ReadReply(std::string_view input, GraphicsAnswers& answers) {
   if (input.empty()) return {ReplyKind::NotAReply};
   bool incomplete = false;
-  for (auto reader : {ReadDeviceAttributes, ReadSizeReport, ReadKittyReply}) {
+  for (auto reader : {ReadDeviceAttributes, ReadGraphicsLimit, ReadSizeReport, ReadKittyReply}) {
     const Reply reply = reader(input, answers);
     if (reply.kind == ReplyKind::Incomplete) incomplete = true;
     if (reply.kind != ReplyKind::NotAReply && reply.kind != ReplyKind::Incomplete) return reply;
@@ -159,7 +171,7 @@ GraphicsChoice ChooseGraphics(GraphicsSetting setting, const GraphicsAnswers& an
   switch (setting) {
     case GraphicsSetting::Kitty: protocol = GraphicsProtocol::Kitty; break;
     case GraphicsSetting::Sixel: protocol = GraphicsProtocol::Sixel; break;
-    case GraphicsSetting::Text: return {GraphicsProtocol::Text, {}};
+    case GraphicsSetting::Text: return {GraphicsProtocol::Text, {}, {}};
     case GraphicsSetting::Automatic:
       protocol = answers.kitty ? GraphicsProtocol::Kitty
                  : answers.sixel ? GraphicsProtocol::Sixel
@@ -183,7 +195,9 @@ GraphicsChoice ChooseGraphics(GraphicsSetting setting, const GraphicsAnswers& an
     if (setting == GraphicsSetting::Automatic) return {GraphicsProtocol::Text, {}};
     cell = kAssumedCell;
   }
-  return {protocol, *cell};
+  const ScreenPixels largest =
+      protocol == GraphicsProtocol::Sixel && answers.largest_sixel ? *answers.largest_sixel : ScreenPixels{};
+  return {protocol, *cell, largest};
 }
 
 GraphicsAnswers ProbeGraphics(int input_fd, int output_fd, int timeout_ms, std::string& other_input) {

@@ -1,10 +1,11 @@
 // Which pixel images the terminal shows, asked of the terminal itself.
 //
-// At start the display sends four queries in one write: a kitty graphics
+// At start the display sends five queries in one write: a kitty graphics
 // query (a 1 x 1 image with a=q, which a kitty terminal answers "OK"
 // without showing anything), the cell size in pixels (CSI 16 t), the
-// window size in pixels (CSI 14 t) and the primary device attributes
-// (CSI c, attribute 4 meaning sixel). Every terminal answers the device
+// window size in pixels (CSI 14 t), the largest sixel image (XTSMGRAPHICS,
+// CSI ? 2 ; 1 ; 0 S, which xterm answers only with the third number) and the primary device attributes (CSI c, attribute 4
+// meaning sixel). Every terminal answers the device
 // attributes, and answers in order, so that answer ends the wait: what has
 // not come by then will not come. A terminal that answers nothing at all
 // (rare) costs the timeout, a fraction of a second. TERM is never looked
@@ -31,12 +32,6 @@ enum class GraphicsSetting { Automatic, Kitty, Sixel, Text };
 // included) chooses automatically.
 GraphicsSetting ParseGraphicsSetting(const char* value);
 
-struct ScreenPixels {
-  int width_px = 0;
-  int height_px = 0;
-  bool operator==(const ScreenPixels&) const = default;
-};
-
 // What the terminal answered to the queries.
 struct GraphicsAnswers {
   bool device_attributes = false;  // the answer that ends the wait came
@@ -44,13 +39,15 @@ struct GraphicsAnswers {
   bool kitty = false;
   std::optional<CellSize> cell;
   std::optional<ScreenPixels> window;
+  // The largest sixel image (XTSMGRAPHICS; xterm answers it).
+  std::optional<ScreenPixels> largest_sixel = std::nullopt;
   bool operator==(const GraphicsAnswers&) const = default;
 };
 
 // The queries, in the order the answers end the wait.
 std::string_view GraphicsQueries();
 
-enum class ReplyKind { NotAReply, Incomplete, DeviceAttributes, KittyGraphics, CellSize, WindowSize };
+enum class ReplyKind { NotAReply, Incomplete, DeviceAttributes, KittyGraphics, CellSize, WindowSize, GraphicsLimit };
 
 struct Reply {
   ReplyKind kind = ReplyKind::NotAReply;
@@ -72,6 +69,7 @@ struct TerminalGeometry {
 struct GraphicsChoice {
   GraphicsProtocol protocol = GraphicsProtocol::Text;
   CellSize cell;
+  ScreenPixels largest_image = {};  // 0 x 0: no limit known
   bool operator==(const GraphicsChoice&) const = default;
 };
 

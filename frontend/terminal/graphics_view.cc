@@ -20,7 +20,7 @@ constexpr std::string_view kEndFrame = "\x1b[?2026l";
 }  // namespace
 
 GraphicsView::GraphicsView(GraphicsChoice choice, GlyphTable font8, GlyphTable font14)
-    : choice_(choice), writer_(choice.protocol, choice.cell) {
+    : choice_(choice), writer_(choice.protocol, choice.cell, choice.largest_image) {
   if (font8.rows != nullptr) captions8_.emplace(font8);
   if (font14.rows != nullptr) captions14_.emplace(font14);
 }

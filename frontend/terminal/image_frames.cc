@@ -28,7 +28,7 @@ void ImageFrameWriter::Render(const PageView& page, const PagePalette& palette, 
                              placement_->page_height() == page.height;
   if (!same_geometry || !known_) {
     placement_.emplace(page.width, page.height, cell_, rows_, columns_,
-                       protocol_ == GraphicsProtocol::Sixel ? LastLine::KeptFree : LastLine::Usable);
+                       protocol_ == GraphicsProtocol::Sixel ? LastLine::KeptFree : LastLine::Usable, largest_image_);
     scope = FrameScope::Everything;
   }
   if (palette != palette_) scope = FrameScope::Everything;

@@ -33,7 +33,8 @@ enum class FrameScope { Changes, Everything };
 
 class ImageFrameWriter {
  public:
-  explicit ImageFrameWriter(GraphicsProtocol protocol, CellSize cell) : protocol_(protocol), cell_(cell) {}
+  ImageFrameWriter(GraphicsProtocol protocol, CellSize cell, ScreenPixels largest_image = {})
+      : protocol_(protocol), cell_(cell), largest_image_(largest_image) {}
 
   // A terminal of a new size in cells; the next frame sends everything.
   void Resize(int rows, int columns);
@@ -56,6 +57,7 @@ class ImageFrameWriter {
 
   GraphicsProtocol protocol_;
   CellSize cell_;
+  ScreenPixels largest_image_;
   int rows_ = 25;
   int columns_ = 80;
   bool known_ = false;
