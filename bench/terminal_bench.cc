@@ -1,6 +1,7 @@
 // The terminal display's costs: bytes sent for the first main menu and for
 // one typed character, the time from a key to its echo on a pseudo-terminal,
-// and the display's CPU while nothing changes.
+// the display's CPU while nothing changes, and its bytes and CPU while the
+// intro's ticker or lesson 6's circles run for a minute.
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -71,7 +72,8 @@ BENCHMARK(BM_TerminalFrameBytes);
 // `tavolin` on a pseudo-terminal of 80 x 25, with its terminal display.
 class PtyCourse {
  public:
-  explicit PtyCourse(const std::string& program, const char* bench_graphics = nullptr) {
+  explicit PtyCourse(const std::string& program, const char* bench_graphics = nullptr,
+                     const char* tavolin_graphics = nullptr) {
     struct winsize size {};
     size.ws_row = 25;
     size.ws_col = 80;
@@ -83,6 +85,7 @@ class PtyCourse {
       unsetenv("TAVOLIN_MACHINE_FD");
       unsetenv("TAVOLIN_GRAPHICS");
       if (bench_graphics != nullptr) setenv("BENCH_GRAPHICS", bench_graphics, 1);
+      if (tavolin_graphics != nullptr) setenv("TAVOLIN_GRAPHICS", tavolin_graphics, 1);
       execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
       _exit(127);
     }
@@ -105,6 +108,13 @@ class PtyCourse {
   }
   void Drain(int quiet_ms) {
     while (ReadSome(quiet_ms)) {
+    }
+  }
+  // Reads whatever comes for `duration`, however busy the output.
+  void ReadFor(std::chrono::milliseconds duration) {
+    const auto end = std::chrono::steady_clock::now() + duration;
+    for (auto now = std::chrono::steady_clock::now(); now < end; now = std::chrono::steady_clock::now()) {
+      ReadSome(static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(end - now).count()) + 1);
     }
   }
   void Type(std::string_view bytes) {
@@ -286,5 +296,56 @@ void BM_TerminalGraphicsCircleLoop(benchmark::State& state) {
   state.counters["display_cpu_percent"] = static_cast<double>(display_ticks) * tick_ms / (seconds * 10);
 }
 BENCHMARK(BM_TerminalGraphicsCircleLoop)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// An animation for a minute on the terminal: the bytes the display sends
+// and the CPU it takes, with the graphics as sixel images or as the text
+// form. `enters`: the pauses to pass before the animation (lesson 6: nine).
+void AnimationOnTheTerminal(benchmark::State& state, const char* program, const char* graphics, int enters,
+                            std::string_view first_text) {
+  PtyCourse course(testing::CourseRun::BuildProgramFolder() + "/" + program, nullptr, graphics);
+  if (!course.WaitForOutput(first_text, 0, 20000)) {
+    state.SkipWithError("the program did not come up");
+    return;
+  }
+  for (int i = 0; i < enters; ++i) {
+    course.ReadFor(std::chrono::milliseconds(300));
+    course.Type("\r");
+  }
+  course.ReadFor(std::chrono::milliseconds(1000));
+  const pid_t display = DisplayProcessOf(course.pid());
+  for (auto _ : state) {
+    const std::size_t bytes_before = course.output_size();
+    const long display_before = CpuTicksOf(display);
+    const long program_before = CpuTicksOf(course.pid());
+    const auto start = std::chrono::steady_clock::now();
+    course.ReadFor(std::chrono::seconds(60));
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double tick_s = 1.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+    state.counters["display_bytes_per_s"] = static_cast<double>(course.output_size() - bytes_before) / seconds;
+    state.counters["display_cpu_percent"] = 100 * static_cast<double>(CpuTicksOf(display) - display_before) * tick_s / seconds;
+    state.counters["program_cpu_percent"] =
+        100 * static_cast<double>(CpuTicksOf(course.pid()) - program_before) * tick_s / seconds;
+  }
+  // A key ends the animation (the intro ends; the lesson goes on to its
+  // test and waits), so the output stops before the program is ended.
+  course.Type("x");
+  course.ReadFor(std::chrono::milliseconds(500));
+}
+void BM_TerminalIntroMinuteSixel(benchmark::State& state) {
+  AnimationOnTheTerminal(state, "vorspann", "sixel", 0, "\x1bP");
+}
+void BM_TerminalIntroMinuteText(benchmark::State& state) {
+  AnimationOnTheTerminal(state, "vorspann", "text", 0, "\x1b[");
+}
+void BM_TerminalCirclesMinuteSixel(benchmark::State& state) {
+  AnimationOnTheTerminal(state, "lektion6", "sixel", 9, "LEKTION 6");
+}
+void BM_TerminalCirclesMinuteText(benchmark::State& state) {
+  AnimationOnTheTerminal(state, "lektion6", "text", 9, "LEKTION 6");
+}
+BENCHMARK(BM_TerminalIntroMinuteSixel)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_TerminalIntroMinuteText)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_TerminalCirclesMinuteSixel)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_TerminalCirclesMinuteText)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
