@@ -10,9 +10,13 @@
 //
 // Which display is opened is the setting TAVOLIN_DISPLAY:
 //   terminal  the terminal the program was started from
+//   window    a window of its own (SDL2: Wayland or X11)
 //   headless  none: the screen lives only in the machine (tests, the driver)
-// Without the setting: the terminal when standard input and output are one,
-// otherwise headless.
+// Without the setting (or with another value): the terminal when standard
+// input and output are one; otherwise a window when the program runs in a
+// graphical session (WAYLAND_DISPLAY or DISPLAY is set), as when it is
+// started from the desktop's menu; otherwise headless. A window that cannot
+// be opened gives way to the terminal when there is one.
 #pragma once
 
 #include <memory>
@@ -23,9 +27,20 @@
 
 namespace tavolin::frontend {
 
-enum class DisplayKind { Terminal, Headless };
+enum class DisplayKind { Terminal, Window, Headless };
 
-// The kind the setting asks for (see above).
+// What the choice looks at.
+struct DisplaySurroundings {
+  const char* setting = nullptr;  // TAVOLIN_DISPLAY, nullptr when unset
+  bool on_terminal = false;       // standard input and output are a terminal
+  bool graphical_session = false; // WAYLAND_DISPLAY or DISPLAY is set and not empty
+};
+
+// The kind the surroundings ask for (see above).
+DisplayKind ChooseDisplayKind(const DisplaySurroundings& surroundings);
+// The surroundings of this process.
+DisplaySurroundings CurrentSurroundings();
+// ChooseDisplayKind(CurrentSurroundings()).
 DisplayKind ChosenDisplayKind();
 
 struct OpenedDisplay {

@@ -124,9 +124,9 @@ void RemoveProgramHandlers() {
   sigaction(SIGTSTP, &g_link.previous[SIGTSTP], nullptr);
 }
 
-class TerminalDisplayLink final : public DisplayLink {
+class ProcessDisplayLink final : public DisplayLink {
  public:
-  ~TerminalDisplayLink() override { Shutdown(); }
+  ~ProcessDisplayLink() override { Shutdown(); }
   void Shutdown() override {
     if (g_link.control.load() < 0) return;
     EndDisplay();
@@ -178,11 +178,15 @@ struct LinkPipes {
   void CloseProgramEnds() { CloseAll({control[1], answer[0], captured[1], report[0]}); }
 };
 
+enum class DisplayPlace { Terminal, Window };
+
 // Starts the display program at `path` with the descriptors of
 // display_link.h. Its pid, or -1 with `problem` saying why.
-pid_t SpawnDisplay(const std::string& path, machine::Machine& machine, LinkPipes& pipes, std::string& problem) {
+pid_t SpawnDisplay(const std::string& path, DisplayPlace place, machine::Machine& machine, LinkPipes& pipes,
+                   std::string& problem) {
   std::string argv0 = kDisplayProgram;
-  char* argv[] = {argv0.data(), nullptr};
+  std::string argv1 = kWindowArgument;
+  char* argv[] = {argv0.data(), place == DisplayPlace::Window ? argv1.data() : nullptr, nullptr};
   const pid_t pid = fork();
   if (pid == 0) {
     const int sources[4] = {pipes.control[0], pipes.answer[1], pipes.captured[0], machine.descriptor()};
@@ -203,12 +207,26 @@ pid_t SpawnDisplay(const std::string& path, machine::Machine& machine, LinkPipes
   return -1;
 }
 
-}  // namespace
+// A window display answers once its window is open, or ends without a
+// word when it cannot open one (its reason on standard error). The program
+// waits for that: without the window the course would run where nobody
+// sees it. False, the display ended, when no window came.
+bool WindowOpened(pid_t pid, LinkPipes& pipes, std::string& problem) {
+  char answer = 0;
+  ssize_t count = 0;
+  while ((count = read(pipes.answer[0], &answer, 1)) < 0 && errno == EINTR) {
+  }
+  if (count == 1 && answer == kAnswerWindowOpen) return true;
+  close(pipes.control[1]);
+  pipes.control[1] = -1;
+  waitpid(pid, nullptr, 0);
+  problem = "kein Fenster: die Anzeige ließ sich nicht öffnen.";
+  return false;
+}
 
-std::unique_ptr<DisplayLink> StartTerminalDisplay(machine::Machine& machine, const std::string& folder,
-                                                  std::string& problem) {
+std::unique_ptr<DisplayLink> StartDisplay(machine::Machine& machine, const std::string& folder, DisplayPlace place,
+                                          std::string& problem) {
   if (g_link.control.load() >= 0) return nullptr;  // one display per process
-  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return nullptr;
   const auto program = platform::ProgramInFolder(folder, kDisplayProgram);
   if (!program) {
     problem = std::string(kDisplayProgram) + " fehlt im Ordner " + folder + ".";
@@ -218,7 +236,8 @@ std::unique_ptr<DisplayLink> StartTerminalDisplay(machine::Machine& machine, con
   const int saved_stdout = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
   const int saved_stderr = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
   const bool ready = pipes.Open() && saved_stdout >= 0 && saved_stderr >= 0;
-  const pid_t pid = ready ? SpawnDisplay(*program, machine, pipes, problem) : -1;
+  pid_t pid = ready ? SpawnDisplay(*program, place, machine, pipes, problem) : -1;
+  if (pid > 0 && place == DisplayPlace::Window && !WindowOpened(pid, pipes, problem)) pid = -1;
   if (pid < 0) {
     if (!ready) pipes.CloseDisplayEnds();
     pipes.CloseProgramEnds();
@@ -235,7 +254,20 @@ std::unique_ptr<DisplayLink> StartTerminalDisplay(machine::Machine& machine, con
   g_link.saved_stderr = saved_stderr;
   g_link.control = pipes.control[1];
   InstallProgramHandlers();
-  return std::make_unique<TerminalDisplayLink>();
+  return std::make_unique<ProcessDisplayLink>();
+}
+
+}  // namespace
+
+std::unique_ptr<DisplayLink> StartTerminalDisplay(machine::Machine& machine, const std::string& folder,
+                                                  std::string& problem) {
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return nullptr;
+  return StartDisplay(machine, folder, DisplayPlace::Terminal, problem);
+}
+
+std::unique_ptr<DisplayLink> StartWindowDisplay(machine::Machine& machine, const std::string& folder,
+                                                std::string& problem) {
+  return StartDisplay(machine, folder, DisplayPlace::Window, problem);
 }
 
 }  // namespace tavolin::frontend

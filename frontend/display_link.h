@@ -7,13 +7,17 @@
 // starts with these descriptors:
 //
 //   0, 1, 2          the terminal (input, output, the program's error
-//                    output as it was before the program captured it)
+//                    output as it was before the program captured it);
+//                    for a window display whatever the program had there
+//   argv[1]          kWindowArgument for the window display
 //   kControlFd  (3)  the read end of the control pipe: one byte per command
 //                    of the program (kCommandSuspend, kCommandResume); its
 //                    end means the program has ended, however (a crash,
 //                    SIGKILL): the display gives the terminal back and ends
 //   kAnswerFd   (4)  the write end of the answer pipe: kAnswerSuspended once
-//                    the terminal is given back for a suspend
+//                    the terminal is given back for a suspend; a window
+//                    display first answers kAnswerWindowOpen once its window
+//                    is open, or ends when it cannot open one
 //   kCapturedFd (5)  the read end of the pipe that the program's standard
 //                    output and error now go into; kept, and written to the
 //                    terminal after it has been given back
@@ -41,6 +45,8 @@ inline constexpr int kMachineFd = 6;
 inline constexpr char kCommandSuspend = 'S';  // give the terminal back, answer on the answer pipe
 inline constexpr char kCommandResume = 'C';   // take it again when in the foreground
 inline constexpr char kAnswerSuspended = 's';
+inline constexpr char kAnswerWindowOpen = 'w';
+inline constexpr const char* kWindowArgument = "--window";
 
 // The program's side of a running display.
 class DisplayLink {
@@ -56,5 +62,12 @@ class DisplayLink {
 // `problem` says why when the display program could not be started.
 std::unique_ptr<DisplayLink> StartTerminalDisplay(machine::Machine& machine, const std::string& folder,
                                                   std::string& problem);
+
+// Starts the window display for `machine` from `folder` and waits until its
+// window is open. Nothing, and `problem` says why, when the display program
+// could not be started or could not open a window (no window system, or
+// SDL refused); the display program's own message is on standard error.
+std::unique_ptr<DisplayLink> StartWindowDisplay(machine::Machine& machine, const std::string& folder,
+                                                std::string& problem);
 
 }  // namespace tavolin::frontend

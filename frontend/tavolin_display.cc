@@ -1,35 +1,81 @@
-// tavolin-display: the display process of a course run on a terminal.
+// tavolin-display: the display process of a course run, on a terminal or
+// in a window of its own (`tavolin-display --window`).
 //
 // Started by the first course program of a run with the descriptors
-// display_link.h names: it attaches to the machine, takes the terminal and
-// runs the display loop until the program ends, then gives the terminal
-// back. A signal that told it to end goes on to the program.
+// display_link.h names: it attaches to the machine, takes the terminal or
+// opens the window, and runs the display loop until the program ends, then
+// gives the terminal back or closes the window. A signal that told it to
+// end goes on to the program. Closing the window ends the course as a
+// hang-up of its terminal would.
 #include <signal.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <string_view>
 
 #include "frontend/display_link.h"
 #include "frontend/display_loop.h"
 #include "frontend/terminal.h"
 #include "frontend/terminal_capabilities.h"
 #include "frontend/terminal_outputs.h"
+#include "frontend/window/sdl_window.h"
+#include "frontend/window/window_outputs.h"
+#include "machine/glyphs.h"
 #include "machine/machine.h"
 
-int main() {
-  using namespace tavolin::frontend;
-  auto machine = tavolin::machine::Machine::AttachDescriptor(kMachineFd);
-  if (!machine) return 2;
+namespace {
+
+using namespace tavolin::frontend;
+
+constexpr ProgramLinkEnds kLinkEnds{kControlFd, kAnswerFd, kCapturedFd, STDOUT_FILENO};
+
+// Both end at once after the loop, without waiting for the loop's helpers
+// to notice the end: the program waits for this process before it goes on.
+
+[[noreturn]] void RunOnTerminal(tavolin::machine::Machine& machine) {
   Terminal terminal(STDIN_FILENO, STDOUT_FILENO, ProfileFromEnvironment());
-  if (!terminal.ok()) return 2;
+  if (!terminal.ok()) _exit(2);
   TerminalVideoOutput video(terminal, ParseGraphicsSetting(std::getenv("TAVOLIN_GRAPHICS")));
   TerminalAudioOutput audio(terminal);
   // The terminal's answers to the questions about images.
   TerminalInputSource input(terminal, [&video](const TerminalReply& reply) { video.TakeReply(reply); });
-  DisplayLoop loop(*machine, video, audio, input, {kControlFd, kAnswerFd, kCapturedFd, STDOUT_FILENO});
+  DisplayLoop loop(machine, video, audio, input, kLinkEnds);
   const int pass_on_signal = loop.Run();
   if (pass_on_signal != 0) kill(getppid(), pass_on_signal);
-  // At once, without waiting for the loop's helpers to notice the end: the
-  // program waits for this process before it goes on.
   _exit(0);
+}
+
+[[noreturn]] void RunInWindow(tavolin::machine::Machine& machine) {
+  SdlWindow window;
+  std::string problem;
+  if (!window.Open(problem)) {
+    // The program sees the answer pipe end and says so.
+    std::fprintf(stderr, "%s: %s\n", kDisplayProgram, problem.c_str());
+    _exit(3);
+  }
+  [[maybe_unused]] ssize_t ignored = write(kAnswerFd, &kAnswerWindowOpen, 1);
+  WindowVideoOutput video(window, tavolin::machine::kGlyphs8x16);
+  WindowBell audio;
+  WindowInputSource input(window);
+  DisplayLoop loop(machine, video, audio, input, kLinkEnds);
+  const int pass_on_signal = loop.Run();
+  window.Close();
+  // The window is gone; the programs follow it.
+  if (input.window_closed()) {
+    HangUpCourse(machine, getppid());
+  } else if (pass_on_signal != 0) {
+    kill(getppid(), pass_on_signal);
+  }
+  _exit(0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  auto machine = tavolin::machine::Machine::AttachDescriptor(kMachineFd);
+  if (!machine) return 2;
+  if (argc > 1 && std::string_view(argv[1]) == kWindowArgument) RunInWindow(*machine);
+  RunOnTerminal(*machine);
 }

@@ -1,5 +1,7 @@
 #include "frontend/window/sdl_window.h"
 
+#include <pthread.h>
+#include <signal.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -41,11 +43,14 @@ WindowSize SizeForScreen() {
 SdlWindow::SdlWindow() : input_event_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
 
 SdlWindow::~SdlWindow() {
-  if (thread_.joinable()) {
-    Send(kStop);
-    thread_.join();
-  }
+  Close();
   if (input_event_ >= 0) close(input_event_);
+}
+
+void SdlWindow::Close() {
+  if (!thread_.joinable()) return;
+  Send(kStop);
+  thread_.join();
 }
 
 bool SdlWindow::Open(std::string& problem, WindowSize size) {
@@ -119,6 +124,7 @@ void SdlWindow::Resize(int width, int height) {
 
 WindowSnapshot SdlWindow::Capture(std::uint64_t number) {
   std::unique_lock<std::mutex> lock(mutex_);
+  capture_asked_ = true;
   capture_number_ = number;
   capture_done_ = false;
   lock.unlock();
@@ -126,8 +132,13 @@ WindowSnapshot SdlWindow::Capture(std::uint64_t number) {
   Send(kWake);
   lock.lock();
   changed_.wait(lock, [&] { return capture_done_; });
-  capture_number_ = 0;
+  capture_asked_ = false;
   return std::move(capture_);
+}
+
+std::uint64_t SdlWindow::last_presented() {
+  std::lock_guard<std::mutex> guard(mutex_);
+  return picture_number_;
 }
 
 long long SdlWindow::WaitUntilShown(std::uint64_t number) {
@@ -139,6 +150,12 @@ long long SdlWindow::WaitUntilShown(std::uint64_t number) {
 // --- the window's thread --------------------------------------------------------
 
 void SdlWindow::Run(WindowSize size) {
+  // Signals are the display loop's (through its signalfd); none may end
+  // the process in the middle of a frame here. The threads SDL starts from
+  // this one inherit the mask.
+  sigset_t all;
+  sigfillset(&all);
+  pthread_sigmask(SIG_BLOCK, &all, nullptr);
   if (!Start(size)) {
     SDL_Quit();
     return;
@@ -271,10 +288,12 @@ void SdlWindow::ToggleFullScreen() {
 void SdlWindow::Draw() {
   draw_due_ = false;
   std::uint64_t number = 0;
+  bool capture_asked = false;
   std::uint64_t capture_number = 0;
   {
     std::lock_guard<std::mutex> guard(mutex_);
     number = picture_number_;
+    capture_asked = capture_asked_;
     capture_number = capture_number_;
     if (picture_.width > 0 && (texture_ == nullptr || texture_width_ != picture_.width ||
                                texture_height_ != picture_.height)) {
@@ -306,7 +325,7 @@ void SdlWindow::Draw() {
     SDL_RenderCopy(renderer_, texture_, nullptr, &target);
   }
   WindowSnapshot snapshot;
-  const bool capturing = capture_number != 0 && number >= capture_number;
+  const bool capturing = capture_asked && number >= capture_number;
   if (capturing) {
     snapshot.width = drawable_width;
     snapshot.height = drawable_height;

@@ -66,6 +66,8 @@ class SdlWindow {
   // window system or SDL cannot open a window on it.
   bool Open(std::string& problem, WindowSize size = {});
   bool is_open() const { return thread_.joinable(); }
+  // Closes the window (nothing when it is not open).
+  void Close();
   void SetVisibility(WindowVisibility visibility);
 
   // Hands over the picture: the `redrawn` part of `frame` (all of it when
@@ -86,6 +88,8 @@ class SdlWindow {
   // Waits until picture `number` is on the screen and returns what the
   // window shows then.
   WindowSnapshot Capture(std::uint64_t number);
+  // The number of the last picture handed over (0: none yet).
+  std::uint64_t last_presented();
   // Waits until picture `number` is on the screen; the monotonic time (ns)
   // at which it was handed to the screen.
   long long WaitUntilShown(std::uint64_t number);
@@ -125,7 +129,8 @@ class SdlWindow {
   std::uint64_t picture_number_ = 0;
   std::uint64_t shown_number_ = 0;
   long long shown_ns_ = 0;
-  std::uint64_t capture_number_ = 0;  // 0: no capture asked for
+  bool capture_asked_ = false;
+  std::uint64_t capture_number_ = 0;
   bool capture_done_ = false;
   WindowSnapshot capture_;
   WindowVisibility visibility_ = WindowVisibility::Shown;
