@@ -2,7 +2,7 @@
 
 #include <signal.h>
 
-#include <cmath>
+#include <algorithm>
 #include <vector>
 
 #include "machine/program_chain.h"
@@ -78,7 +78,7 @@ void WindowBell::Bell(int tones) {
   const int ramp = rate_hz_ / 1000;
   std::vector<Sint16> tone(static_cast<std::size_t>(samples));
   for (int i = 0; i < samples; ++i) {
-    const bool high = std::fmod(static_cast<double>(i) * kBellFrequencyHz / rate_hz_, 1.0) < 0.5;
+    const bool high = (static_cast<long long>(i) * kBellFrequencyHz * 2 / rate_hz_) % 2 == 0;
     const int edge = std::min({i, samples - 1 - i, ramp});
     const double level = 6000.0 * edge / ramp;
     tone[static_cast<std::size_t>(i)] = static_cast<Sint16>(high ? level : -level);

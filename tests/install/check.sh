@@ -147,9 +147,12 @@ package)
   dpkg-deb -x "$deb" "$work_dir/unpacked.$$"
   trap 'rm -rf "$work_dir/unpacked.$$"' EXIT
   depends=$(dpkg-deb --field "$deb" Depends)
+  multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
   for file in $(find "$work_dir/unpacked.$$" -type f -perm -u+x); do
     for library in $(objdump -p "$file" 2>/dev/null | awk '$1 == "NEEDED" { print $2 }'); do
-      package=$(dpkg -S "*/$library" 2>/dev/null | head -1 | sed 's/[:,].*//')
+      # The library of this architecture's folder: another architecture's
+      # copy of it (libc6-i386's /lib32/libm.so.6) is not what the program loads.
+      package=$(dpkg -S "*/$multiarch/$library" 2>/dev/null | head -1 | sed 's/[:,].*//')
       [ -n "$package" ] || fail "$file needs $library, which no installed package holds"
       echo "$depends" | tr ',' '\n' | grep -q "^ *$package\b" ||
         fail "$(basename "$file") needs $library ($package), missing in Depends: $depends"
