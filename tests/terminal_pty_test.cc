@@ -638,5 +638,29 @@ TEST_F(TerminalDisplayTest, HostileFileNamesNeverReachTheTerminalAsControlSequen
   std::filesystem::remove_all(names);
 }
 
+TEST_F(TerminalGraphicsTest, CtrlZAndFgDrawThePictureAnew) {
+  PtyRun run(Program(), 26, 80, StartedBy::JobControlShell);
+  WaitForQuestions(run);
+  run.Type("\x1b[6;14;8t\x1b[?62;4c");
+  const auto sixel_after = [&](std::size_t from) {
+    const std::size_t start = run.output().find("\x1bP", from);
+    return start != std::string::npos && run.output().find("\x1b\\", start) != std::string::npos;
+  };
+  ASSERT_TRUE(run.WaitFor([&] { return sixel_after(0); })) << "no sixel image came";
+  run.Type("\x1a");
+  ASSERT_TRUE(run.WaitFor([&] { return run.output().find(kStoppedMark) != std::string::npos; })) << "stopped";
+  const std::size_t resumed = run.output().size();
+  run.Type("fg\n");
+  ASSERT_TRUE(run.WaitFor([&] { return sixel_after(resumed); })) << "the picture was not drawn again";
+  test::ImageTerminal terminal(26, 80, 8, 14);
+  terminal.Feed(std::string_view(run.output()).substr(resumed));
+  ASSERT_EQ(terminal.sixel_images.size(), 1u);
+  EXPECT_EQ(terminal.sixel_images[0].image.width, 640) << "the whole picture";
+  EXPECT_EQ(terminal.sixel_images[0].image.height, 350);
+  run.Type("\r\r");
+  int status = 0;
+  EXPECT_TRUE(run.WaitForEnd(status));
+}
+
 }  // namespace
 }  // namespace tavolin::testing
