@@ -3,6 +3,8 @@
 // way back to the main menu, and a lesson that is not installed.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "tests/screen_check.h"
 
 namespace tavolin {
@@ -123,6 +125,50 @@ TEST_F(LessonMenuTest, WithoutTheLessonProgramOneShowsTheInterpretersMessageThen
   EXPECT_EQ(run.RowText(20), "     BITTE WÄHLEN SIE EINE LEKTION : 1");
   Answer(run, "");
   ExpectPage(run, LessonMenuPage());
+}
+
+// The main program finds its lessons beside its own executable, also when
+// started through a symbolic link from another folder: a lesson missing
+// there or not executable gets the interpreter's message and the menu, and
+// a program of the same name in the current directory is never run, even
+// with "." and an empty entry on the search path.
+TEST_F(LessonMenuTest, ALessonPlantedInTheCurrentDirectoryIsNeverRun) {
+  namespace fs = std::filesystem;
+  enum class Lesson { Missing, NotExecutable };
+  for (const Lesson lesson : {Lesson::Missing, Lesson::NotExecutable}) {
+    SCOPED_TRACE(lesson == Lesson::Missing ? "missing" : "not executable");
+    ProgramFolder course;
+    course.Add("tavolin");
+    if (lesson == Lesson::NotExecutable) {
+      course.AddScript("lektion2", "echo NOT EXECUTABLE RAN");
+      fs::permissions(course.path() + "/lektion2", fs::perms::owner_read | fs::perms::owner_write);
+    }
+    ProgramFolder elsewhere;  // the link and the planted lesson
+    fs::create_directory(elsewhere.path() + "/links");
+    fs::create_symlink(course.path() + "/tavolin", elsewhere.path() + "/links/tavolin");
+    const std::string marker = elsewhere.path() + "/planted-ran";
+    elsewhere.AddScript("lektion2", "touch '" + marker + "'; echo PLANTED RAN");
+    RunOptions options;
+    options.program_folder = elsewhere.path() + "/links";
+    options.working_directory = elsewhere.path();
+    options.environment = {{"PATH", ".::" + elsewhere.path() + "/links:/usr/bin:/bin"}};
+    for (const bool pausing : {false, true}) {
+      SCOPED_TRACE(pausing ? "through an interpreter that waits" : "directly");
+      CourseRun run("tavolin", pausing ? WithPausingInterpreter(options) : options);
+      ASSERT_TRUE(run.WaitForInput());
+      if (pausing) Answer(run, "");  // the missing intro's message
+      OpenLessonMenu(run);
+      Answer(run, "2");
+      if (pausing) {
+        EXPECT_NE(run.RowText(21).find("lektion2"), std::string::npos) << run.Screen();
+        EXPECT_EQ(run.Screen().find("RAN"), std::string::npos) << run.Screen();
+        Answer(run, "");
+      }
+      ExpectPage(run, LessonMenuPage());
+      EXPECT_EQ(run.Chain(), std::vector<std::string>{"tavolin"});
+      EXPECT_FALSE(fs::exists(marker)) << "the planted lektion2 ran";
+    }
+  }
 }
 
 }  // namespace

@@ -625,12 +625,19 @@ TEST_F(TerminalDisplayTest, HostileFileNamesNeverReachTheTerminalAsControlSequen
   options.working_directory = names;
   CourseRun twin("lektion7", options);
   ExpectSameScreen(run, twin);
-  for (const char* keys : {"\r", "\r", " "}) {
+  for (const char* keys : {"\r", "\r"}) {
     run.Type(keys);
-    twin.Type(keys[0] == '\r' ? "" : keys);
-    if (keys[0] == '\r') twin.Press(Key::Enter);
+    twin.Press(Key::Enter);
     ExpectSameScreen(run, twin);
   }
+  run.Type(" ");
+  twin.Type(" ");
+  ASSERT_TRUE(twin.WaitForInput());
+  // Row 22, the free space, may differ by what others write meanwhile.
+  const auto differences = [&] {
+    return Differences(twin, run.term(), 1, 21, 0, 0) + Differences(twin, run.term(), 23, 3, 22, 0);
+  };
+  EXPECT_TRUE(run.WaitFor([&] { return differences().empty(); })) << differences() << TerminalScreen(run.term());
   EXPECT_NE(twin.Screen().find("titel■]~.txt"), std::string::npos) << twin.Screen();
   for (const std::string_view sequence : {"\x1b]0;", "\x1b]2;", "HACKED", "\x1b[2J", "\xc2\x9b", "\xc2\x9d", "\xff"}) {
     EXPECT_EQ(run.output().find(sequence), std::string::npos) << "written to the terminal: " << sequence;
