@@ -1,7 +1,7 @@
 # The course's two everyday commands: `make run` and `make test`; and
 # installing it as any Linux program: `make install` (PREFIX, DESTDIR),
 # `make uninstall`, `make package` (the Debian package).
-.PHONY: all run test bench deps clean install uninstall package
+.PHONY: all run test bench fuzz tsan deps clean install uninstall package
 
 PREFIX ?= /usr/local
 
@@ -28,6 +28,36 @@ test: deps
 	cmake --preset test >/dev/null
 	cmake --build --preset test
 	ctest --preset test
+
+# libFuzzer (clang): each target of tests/fuzz for FUZZ_SECONDS, starting
+# from its corpus in the tree; what it learns stays in build/fuzz/corpus,
+# a crash input lands in build/fuzz/crashes (add it to the tree's corpus as
+# regression-NAME so that make test replays it).
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS := key_decoder line_editor files_names certificate
+# Only make fuzz needs clang and its libFuzzer runtime.
+FUZZ_PACKAGES := clang-14 libclang-rt-14-dev
+fuzz: deps
+	@for p in $(FUZZ_PACKAGES); do dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \
+	if [ -n "$$missing" ]; then $(SUDO) apt-get install -y -qq $$missing; fi
+	cmake --preset fuzz >/dev/null
+	cmake --build --preset fuzz
+	@mkdir -p build/fuzz/crashes
+	@failed=""; for t in $(FUZZ_TARGETS); do \
+	  mkdir -p build/fuzz/corpus/$$t; \
+	  echo "== $$t ($(FUZZ_SECONDS) s)"; \
+	  ./build/fuzz/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -timeout=5 -rss_limit_mb=4096 \
+	    -print_final_stats=1 -artifact_prefix=build/fuzz/crashes/$$t- \
+	    build/fuzz/corpus/$$t tests/fuzz/corpus/$$t >build/fuzz/$$t.log 2>&1 || failed="$$failed $$t"; \
+	  grep -E "^stat::(number_of_executed_units|new_units_added)|ERROR|SUMMARY|property broken" build/fuzz/$$t.log; \
+	done; \
+	if [ -n "$$failed" ]; then echo "fuzz: crashes in$$failed (build/fuzz/crashes, logs build/fuzz/*.log)"; exit 1; fi
+
+# The tests with ThreadSanitizer (the speaker's and the window's threads).
+tsan: deps
+	cmake --preset tsan >/dev/null
+	cmake --build --preset tsan
+	ctest --preset tsan
 
 bench: deps
 	cmake --preset bench >/dev/null

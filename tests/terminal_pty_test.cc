@@ -22,6 +22,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <random>
+#include <sstream>
 #include <string>
 
 #include "machine/cp437.h"
@@ -667,6 +670,103 @@ TEST_F(TerminalGraphicsTest, CtrlZAndFgDrawThePictureAnew) {
   run.Type("\r\r");
   int status = 0;
   EXPECT_TRUE(run.WaitForEnd(status));
+}
+
+// --- bad input ------------------------------------------------------------------------
+
+// CPU time (in clock ticks) the process `pid` and its descendants have used.
+long long CpuTicksOfTree(pid_t pid) {
+  long long ticks = 0;
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const auto close = text.rfind(')');
+  if (close != std::string::npos) {
+    std::istringstream fields(text.substr(close + 2));
+    std::string field;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+      if (i == 14 || i == 15) ticks += std::stoll(field);  // utime, stime
+    }
+  }
+  std::ifstream children("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+  for (pid_t child; children >> child;) ticks += CpuTicksOfTree(child);
+  return ticks;
+}
+
+// Bytes no user means as Enter or as a way out (Enter, line feed, Ctrl+C,
+// Ctrl+\, Ctrl+Z) are left out: everything else a terminal can send is in.
+std::string RandomTerminalBytes(std::mt19937& random, std::size_t count) {
+  static const std::string pieces[] = {
+      "\x1b", "\x1b[", "\x1b[1;", "\x1b[1;5", "\x1bO", "\x1b[[", "\x1b]0;x", "\x1bP", std::string(1, '\0'),
+      "\x1b[200~", "\x1b[201~", "\xc0\xaf", "\xe0\x80\xaf", "\xff", "\xfe", "\xed\xa0\x80", "\xc3", "\xe2\x82",
+      "\x1b[A", "\x1b[D", "\x1b[H", "\x1b[F", "\x1b[2~", "\x1b[3~", "\x7f", "\x08", "\t", "\x13", "\x11", "ü",
+  };
+  std::string bytes;
+  while (bytes.size() < count) {
+    if (random() % 3 == 0) {
+      bytes += pieces[random() % std::size(pieces)];
+    } else {
+      // Nor a final byte that could close a sequence into Enter (keypad
+      // Enter ESC O M, CSI 13 u, CSI 27;5;13 ~).
+      const char c = static_cast<char>(random() % 256);
+      if (std::string_view("\r\n\x03\x1c\x1aMu~", 8).find(c) == std::string_view::npos) bytes += c;
+    }
+  }
+  return bytes;
+}
+
+// Random bytes into the answer field of the main menu and of the exam's
+// first question, at 1000 bytes a second, then a 10 kB paste, key repeats
+// and a lone Esc: the course neither ends nor hangs, it is idle within a
+// second of the last byte, every row but the field's is what it was, the
+// cursor stands on the field's row, and the course still answers the keys
+// that follow.
+TEST_F(TerminalDisplayTest, RandomBytesIntoAnAnswerFieldStayInTheField) {
+  folder_.Add("klausur");
+  struct Field {
+    const char* program;
+    const char* name;
+  };
+  for (const Field& field : {Field{"tavolin", "main menu"}, Field{"klausur", "exam question 1"}}) {
+    SCOPED_TRACE(field.name);
+    PtyRun run(folder_.path() + "/" + field.program, 25, 80);
+    CourseRun twin(field.program, Options());
+    ExpectSameScreen(run, twin);
+    const auto [field_row, field_column] = twin.Cursor();
+    std::mt19937 random(20261230);
+    std::string bytes = RandomTerminalBytes(random, 3000);
+    bytes += "\x1b[200~" + RandomTerminalBytes(random, 10000) + "\x1b[201~";
+    bytes += std::string(500, 'a') + std::string(200, '\x7f') + "\x1b";
+    for (std::size_t pos = 0; pos < bytes.size(); pos += 10) {
+      run.Type(std::string_view(bytes).substr(pos, 10));
+      run.WaitFor([] { return false; }, 10);  // reads what it shows meanwhile: 1000 bytes a second
+    }
+    run.WaitFor([] { return false; }, 1000);
+    const long long ticks_before = CpuTicksOfTree(run.pid());
+    run.WaitFor([] { return false; }, 1000);
+    const long long idle_ticks = CpuTicksOfTree(run.pid()) - ticks_before;
+    EXPECT_LE(idle_ticks, 5) << "busy a second after the last byte (clock ticks)";
+    ASSERT_EQ(kill(run.pid(), 0), 0) << "the course ended";
+    EXPECT_TRUE(run.term().alternate_screen());
+    for (int row = 1; row <= 25; ++row) {
+      if (row == field_row) continue;
+      EXPECT_TRUE(Differences(twin, run.term(), row, 1, row - 1, 0).empty())
+          << Differences(twin, run.term(), row, 1, row - 1, 0) << TerminalScreen(run.term());
+    }
+    EXPECT_EQ(run.term().Cursor().row, field_row - 1);
+    EXPECT_GE(run.term().Cursor().col, field_column - 1);
+    // Still answering: Home, then a whole answer the menu knows is typed
+    // over the rest; Enter redraws the menu at least.
+    run.Type("\r");
+    twin.Type(" ");
+    twin.Press(Key::Enter);
+    ASSERT_TRUE(twin.WaitForInput());
+    EXPECT_TRUE(run.WaitFor([&] { return run.term().Cursor().row == twin.Cursor().first - 1; }))
+        << TerminalScreen(run.term());
+    kill(run.pid(), SIGTERM);
+    int status = 0;
+    ASSERT_TRUE(run.WaitForEnd(status));
+    ExpectModesRestored(run);
+  }
 }
 
 }  // namespace
