@@ -82,6 +82,9 @@ class PtyCourse {
       setenv("TAVOLIN_DISPLAY", "terminal", 1);
       setenv("TERM", "xterm-256color", 1);
       setenv("COLORTERM", "truecolor", 1);
+      setenv("LANG", "C.UTF-8", 1);
+      unsetenv("LC_ALL");
+      unsetenv("LC_CTYPE");
       unsetenv("TAVOLIN_MACHINE_FD");
       unsetenv("TAVOLIN_GRAPHICS");
       if (bench_graphics != nullptr) setenv("BENCH_GRAPHICS", bench_graphics, 1);

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 namespace tavolin::frontend {
@@ -15,6 +16,50 @@ bool Set(const char* variable) {
 
 bool OnTerminal() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }
 
+// The first of LC_ALL, LC_CTYPE and LANG that is set: the character set the
+// terminal is said to use.
+std::string_view CharacterSetting() {
+  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    if (Set(variable)) return std::getenv(variable);
+  }
+  return {};
+}
+
+bool NamesUtf8(std::string_view locale) {
+  std::string folded;
+  for (const char c : locale) {
+    if (c != '-' && c != '_') folded += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  }
+  return folded.find("utf8") != std::string::npos;
+}
+
+}  // namespace
+
+std::string TerminalProblem(const TerminalSurroundings& surroundings) {
+  if (!surroundings.on_terminal) {
+    return "Der Kurs braucht ein Terminal: Standardeingabe und -ausgabe sind keines "
+           "(ohne Bildschirm: TAVOLIN_DISPLAY=headless).";
+  }
+  const std::string_view term = surroundings.term != nullptr ? surroundings.term : "";
+  if (term.empty() || term == "dumb") {
+    return std::string("Der Kurs braucht ein Terminal mit Farben und Cursorsteuerung; TERM ist ") +
+           (term.empty() ? "nicht gesetzt." : "\"dumb\".");
+  }
+  if (!NamesUtf8(surroundings.character_setting)) {
+    const std::string shown = surroundings.character_setting.empty() ? std::string("nicht gesetzt")
+                                                                     : "\"" + std::string(surroundings.character_setting) + "\"";
+    return "Der Kurs braucht ein Terminal mit UTF-8; die Spracheinstellung (LC_ALL, LC_CTYPE, LANG) ist " + shown +
+           " (zum Beispiel LANG=C.UTF-8 setzen).";
+  }
+  return {};
+}
+
+TerminalSurroundings CurrentTerminalSurroundings() {
+  return {OnTerminal(), std::getenv("TERM"), CharacterSetting()};
+}
+
+namespace {
+
 }  // namespace
 
 DisplayKind ChooseDisplayKind(const DisplaySurroundings& surroundings) {
@@ -26,7 +71,8 @@ DisplayKind ChooseDisplayKind(const DisplaySurroundings& surroundings) {
   }
   if (surroundings.on_terminal) return DisplayKind::Terminal;
   if (surroundings.graphical_session) return DisplayKind::Window;
-  return DisplayKind::Headless;
+  // Nothing to show the course on: the terminal display says what it needs.
+  return DisplayKind::Terminal;
 }
 
 DisplaySurroundings CurrentSurroundings() {
@@ -44,7 +90,11 @@ OpenedDisplay OpenDisplay(machine::Machine& machine, DisplayKind kind, const std
     opened.problem.clear();
     kind = DisplayKind::Terminal;
   }
-  if (kind == DisplayKind::Terminal) opened.link = StartTerminalDisplay(machine, folder, opened.problem);
+  if (kind == DisplayKind::Terminal) {
+    opened.problem = TerminalProblem(CurrentTerminalSurroundings());
+    if (!opened.problem.empty()) return opened;
+    opened.link = StartTerminalDisplay(machine, folder, opened.problem);
+  }
   return opened;
 }
 

@@ -15,12 +15,24 @@
 // Without the setting (or with another value): the terminal when standard
 // input and output are one; otherwise a window when the program runs in a
 // graphical session (WAYLAND_DISPLAY or DISPLAY is set), as when it is
-// started from the desktop's menu; otherwise headless. A window that cannot
-// be opened gives way to the terminal when there is one.
+// started from the desktop's menu; otherwise the terminal all the same,
+// which then refuses to start (below): a course that nobody can see is no
+// use. Headless is only ever asked for. A window that cannot be opened
+// gives way to the terminal when there is one.
+//
+// The terminal display needs what it draws with: standard input and output
+// a terminal, a TERM that is set and not "dumb" (colours and cursor
+// movement), and a character setting (LC_ALL, LC_CTYPE, LANG) that names
+// UTF-8 (the PC's glyphs are written as Unicode). Without one of them the
+// program says in one line what is needed, ends with status 1 and leaves
+// the terminal as it was. A terminal smaller than 80 x 25 is no reason to
+// refuse: the display asks it to grow, shows a notice until it has, and
+// with 24 rows shows the text window with a view that follows row 25.
 #pragma once
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "frontend/display_link.h"
 #include "machine/machine.h"
@@ -28,6 +40,17 @@
 namespace tavolin::frontend {
 
 enum class DisplayKind { Terminal, Window, Headless };
+
+// What the terminal display needs of its surroundings.
+struct TerminalSurroundings {
+  bool on_terminal = false;               // standard input and output are a terminal
+  const char* term = nullptr;             // TERM, nullptr when unset
+  std::string_view character_setting;     // the first of LC_ALL, LC_CTYPE, LANG that is set
+};
+// Why the terminal display cannot serve there (German, one line); empty when
+// it can.
+std::string TerminalProblem(const TerminalSurroundings& surroundings);
+TerminalSurroundings CurrentTerminalSurroundings();
 
 // What the choice looks at.
 struct DisplaySurroundings {

@@ -22,6 +22,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <utility>
+#include <vector>
 #include <iterator>
 #include <random>
 #include <sstream>
@@ -90,8 +92,10 @@ constexpr std::string_view kStoppedMark = "[gestoppt]";
 // `tavolin` on a pseudo-terminal, its output read into a VirtualTerminal.
 class PtyRun {
  public:
-  PtyRun(const std::string& program, int rows, int columns,
-         StartedBy started_by = StartedBy::Itself)
+  // `environment`: variables set (or, with nullptr, removed) after the
+  // defaults of a UTF-8 xterm.
+  PtyRun(const std::string& program, int rows, int columns, StartedBy started_by = StartedBy::Itself,
+         const std::vector<std::pair<std::string, const char*>>& environment = {})
       : term_(rows, columns) {
     struct winsize size {};
     size.ws_row = static_cast<unsigned short>(rows);
@@ -108,7 +112,17 @@ class PtyRun {
       setenv("TAVOLIN_DISPLAY", "terminal", 1);
       setenv("TERM", "xterm-256color", 1);
       setenv("COLORTERM", "truecolor", 1);
+      setenv("LANG", "C.UTF-8", 1);
+      unsetenv("LC_ALL");
+      unsetenv("LC_CTYPE");
       unsetenv("TAVOLIN_MACHINE_FD");
+      for (const auto& [name, value] : environment) {
+        if (value != nullptr) {
+          setenv(name.c_str(), value, 1);
+        } else {
+          unsetenv(name.c_str());
+        }
+      }
       // SIGQUIT is among the signals sent: no core files.
       const struct rlimit no_core {0, 0};
       setrlimit(RLIMIT_CORE, &no_core);
@@ -670,6 +684,102 @@ TEST_F(TerminalGraphicsTest, CtrlZAndFgDrawThePictureAnew) {
   run.Type("\r\r");
   int status = 0;
   EXPECT_TRUE(run.WaitForEnd(status));
+}
+
+// --- where the course cannot serve ----------------------------------------------------
+
+// A terminal that cannot show the course: one line on standard error saying
+// what is needed, status 1, and the terminal as it was.
+TEST_F(TerminalDisplayTest, ATerminalThatCannotShowTheCourseIsToldWhatIsNeeded) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, const char*>> environment;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"TERM=dumb", {{"TERM", "dumb"}},
+       "tavolin: Der Kurs braucht ein Terminal mit Farben und Cursorsteuerung; TERM ist \"dumb\".\r\n"},
+      {"TERM unset", {{"TERM", nullptr}},
+       "tavolin: Der Kurs braucht ein Terminal mit Farben und Cursorsteuerung; TERM ist nicht gesetzt.\r\n"},
+      {"LANG=C", {{"LANG", "C"}},
+       "tavolin: Der Kurs braucht ein Terminal mit UTF-8; die Spracheinstellung (LC_ALL, LC_CTYPE, LANG) ist "
+       "\"C\" (zum Beispiel LANG=C.UTF-8 setzen).\r\n"},
+      {"LC_ALL=POSIX over a UTF-8 LANG", {{"LC_ALL", "POSIX"}},
+       "tavolin: Der Kurs braucht ein Terminal mit UTF-8; die Spracheinstellung (LC_ALL, LC_CTYPE, LANG) ist "
+       "\"POSIX\" (zum Beispiel LANG=C.UTF-8 setzen).\r\n"},
+      {"no language setting at all", {{"LANG", nullptr}},
+       "tavolin: Der Kurs braucht ein Terminal mit UTF-8; die Spracheinstellung (LC_ALL, LC_CTYPE, LANG) ist "
+       "nicht gesetzt (zum Beispiel LANG=C.UTF-8 setzen).\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PtyRun run(Program(), 25, 80, StartedBy::Itself, c.environment);
+    int status = 0;
+    ASSERT_TRUE(run.WaitForEnd(status));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    EXPECT_EQ(run.output(), c.message);
+    EXPECT_FALSE(run.term().alternate_screen());
+    const struct termios now = run.Modes();
+    EXPECT_EQ(now.c_lflag, run.initial_modes().c_lflag);
+    EXPECT_EQ(now.c_iflag, run.initial_modes().c_iflag);
+  }
+  // A UTF-8 setting in any spelling serves.
+  for (const char* locale : {"de_DE.UTF-8", "en_US.utf8", "C.UTF-8"}) {
+    SCOPED_TRACE(locale);
+    PtyRun run(Program(), 25, 80, StartedBy::Itself, {{"LANG", locale}});
+    EXPECT_TRUE(run.WaitFor([&] { return run.term().alternate_screen(); })) << run.output();
+  }
+}
+
+// Standard input or output no terminal (a pipe, /dev/null) and no window:
+// the same one line, whether the terminal was asked for or is the default.
+TEST_F(TerminalDisplayTest, WithoutATerminalTheCourseSaysSoAndEnds) {
+  struct Case {
+    const char* name;
+    const char* setting;  // TAVOLIN_DISPLAY
+    bool output_a_pipe;   // else standard input is /dev/null
+  };
+  for (const Case& c : {Case{"input /dev/null, the default", nullptr, false},
+                        Case{"output a pipe, the default", nullptr, true},
+                        Case{"input /dev/null, the terminal asked for", "terminal", false}}) {
+    SCOPED_TRACE(c.name);
+    int errors[2];
+    int output[2];
+    ASSERT_EQ(pipe(errors), 0);
+    ASSERT_EQ(pipe(output), 0);
+    const std::string program = Program();
+    const pid_t pid = fork();
+    if (pid == 0) {
+      const int null_fd = open("/dev/null", O_RDWR);
+      dup2(null_fd, STDIN_FILENO);
+      dup2(c.output_a_pipe ? output[1] : null_fd, STDOUT_FILENO);
+      dup2(errors[1], STDERR_FILENO);
+      setsid();  // no controlling terminal to fall back on
+      if (c.setting != nullptr) {
+        setenv("TAVOLIN_DISPLAY", c.setting, 1);
+      } else {
+        unsetenv("TAVOLIN_DISPLAY");
+      }
+      unsetenv("DISPLAY");
+      unsetenv("WAYLAND_DISPLAY");
+      unsetenv("TAVOLIN_MACHINE_FD");
+      execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(errors[1]);
+    close(output[1]);
+    std::string said;
+    char buffer[512];
+    for (ssize_t count; (count = read(errors[0], buffer, sizeof(buffer))) > 0;) said.append(buffer, static_cast<std::size_t>(count));
+    close(errors[0]);
+    close(output[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    EXPECT_EQ(said,
+              "tavolin: Der Kurs braucht ein Terminal: Standardeingabe und -ausgabe sind keines "
+              "(ohne Bildschirm: TAVOLIN_DISPLAY=headless).\n");
+  }
 }
 
 // --- bad input ------------------------------------------------------------------------

@@ -73,7 +73,7 @@ class TerminalRun {
     size.ws_col = kColumns;
     int slave = -1;
     if (openpty(&master_, &slave, nullptr, nullptr, &size) != 0) return;
-    std::vector<std::string> environment = {"PATH=/usr/bin:/bin", "TERM=xterm-256color",
+    std::vector<std::string> environment = {"PATH=/usr/bin:/bin", "TERM=xterm-256color", "LANG=C.UTF-8",
                                             "HOME=" + working_directory};
     std::vector<char*> envp;
     for (auto& entry : environment) envp.push_back(entry.data());
