@@ -409,8 +409,7 @@ Page TestPageAfter(const TestRun& t) {
                     {20, " nen. Radius = 50 Punkte ; Zeichenfarbe=1 : " + t.answers[3], kTest},
                     {22, verdict(3), kTest},
                     {24, Pause(31)}},
-          .cursor = AfterPause(24, 31),
-          .prose_rules = kLessonProseWithCompounds};
+          .cursor = AfterPause(24, 31)};
 }
 
 TEST(Lektion6, TestComparesEveryAnswerExactly) {

@@ -140,6 +140,11 @@ TEST(Vorspann, AfterLineFourAnExtraKeyTestComesBeforeLineOneAgain) {
     run.LetPoll(steps - 1);
     ASSERT_TRUE(run.WaitForInput());
     ExpectTickerAfter(run, steps);
+    // Line 4 has run out with the request and eight blanks: the band reads
+    // the request's end in columns 1 to 30 and is blank from 31 to 38.
+    ExpectedPage request_end = TitlePage();
+    request_end.Text(15, 1, "weiter mit beliebiger Taste --        ", kWhite);
+    ExpectPixels(Snapshot(run), request_end, {0, kBandTop, 38 * 8 - 1, kBandBottom});
     run.LetPoll();
     ASSERT_TRUE(run.WaitForInput());
     EXPECT_FALSE(run.Ended());
