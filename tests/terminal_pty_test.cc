@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -34,6 +35,7 @@
 #include "frontend/terminal/machine_graphics.h"
 #include "frontend/terminal/sixel_encoder.h"
 #include "frontend/terminal_frame.h"
+#include "machine/program_chain.h"
 #include "tests/driver/course_run.h"
 #include "tests/terminal_image_decoders.h"
 #include "tests/terminal_vterm.h"
@@ -104,6 +106,7 @@ class PtyRun {
     // forkpty, a program quick to start would already have set raw mode.
     int slave = -1;
     if (openpty(&master_, &slave, nullptr, nullptr, &size) != 0) return;
+    fcntl(master_, F_SETFD, FD_CLOEXEC);  // no other run's program holds this one's terminal
     tcgetattr(slave, &initial_modes_);
     pid_ = fork();
     if (pid_ == 0) {
@@ -684,6 +687,192 @@ TEST_F(TerminalGraphicsTest, CtrlZAndFgDrawThePictureAnew) {
   run.Type("\r\r");
   int status = 0;
   EXPECT_TRUE(run.WaitForEnd(status));
+}
+
+// --- every way out ---------------------------------------------------------------------
+
+// The processes of the session the pseudo-terminal run leads (it is the
+// session leader), zombies left out: what of the course still runs.
+std::vector<std::string> ProcessesOfSession(pid_t session) {
+  std::vector<std::string> running;
+  std::error_code error;
+  for (auto entry = std::filesystem::directory_iterator("/proc", error);
+       !error && entry != std::filesystem::directory_iterator(); entry.increment(error)) {
+    const std::string name = entry->path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;  // processes only
+    std::ifstream stat(entry->path() / "stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const auto open = text.find('(');
+    const auto close = text.rfind(')');
+    if (open == std::string::npos || close == std::string::npos) continue;
+    std::istringstream fields(text.substr(close + 2));
+    char state = 0;
+    pid_t parent = 0, group = 0, sid = 0;
+    fields >> state >> parent >> group >> sid;
+    if (sid == session && state != 'Z') running.push_back(text.substr(open + 1, close - open - 1));
+  }
+  return running;
+}
+
+// The course's process of `name` below `pid` (its children, theirs ...).
+pid_t DescendantNamed(pid_t pid, std::string_view name) {
+  std::ifstream children("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+  for (pid_t child; children >> child;) {
+    std::ifstream comm("/proc/" + std::to_string(child) + "/comm");
+    std::string child_name;
+    std::getline(comm, child_name);
+    if (child_name == name) return child;
+    if (const pid_t found = DescendantNamed(child, name); found > 0) return found;
+  }
+  return -1;
+}
+
+// A lesson killed with SIGKILL: the menu that started it notices at once,
+// draws its screen again and goes on; the terminal never froze.
+TEST_F(TerminalDisplayTest, AKilledLessonGivesTheMenuBack) {
+  folder_.Add("lektion7");
+  PtyRun run(Program(), 25, 80);
+  CourseRun twin("tavolin", Options());
+  ExpectSameScreen(run, twin);
+  for (const char* line : {"L", "7"}) {
+    run.Type(std::string(line) + "\r");
+    twin.TypeLine(line);
+    ExpectSameScreen(run, twin);
+  }
+  const pid_t lesson = DescendantNamed(run.pid(), "lektion7");
+  ASSERT_GT(lesson, 0);
+  pid_t twin_lesson;
+  {
+    machine::Machine::Lock m(twin.machine());
+    twin_lesson = machine::ProgramChain(m).Pid(1);
+  }
+  kill(lesson, SIGKILL);
+  kill(twin_lesson, SIGKILL);
+  // The twin's menu has noticed too.
+  for (;;) {
+    std::uint32_t seen;
+    {
+      machine::Machine::Lock m(twin.machine());
+      if (machine::ProgramChain(m).Count() == 1) break;
+      seen = twin.machine().Generation(machine::WakeWord::Keyboard);
+    }
+    twin.machine().WaitForChange(machine::WakeWord::Keyboard, seen, 50);
+  }
+  ExpectSameScreen(run, twin);
+  EXPECT_NE(twin.RowText(2).find("L E K T I O N E N"), std::string::npos) << twin.Screen();
+  // And it answers: back to the main menu.
+  run.Type("z\r");
+  twin.TypeLine("z");
+  ExpectSameScreen(run, twin);
+}
+
+// The main program killed with SIGKILL while a lesson runs: the display
+// gives the terminal back, the lesson notices that its parent has gone and
+// ends, within a second, and nothing of the course is left running.
+TEST_F(TerminalDisplayTest, AKilledMainProgramTakesItsLessonWithIt) {
+  folder_.Add("lektion7");
+  PtyRun run(Program(), 25, 80);
+  CourseRun twin("tavolin", Options());
+  ExpectSameScreen(run, twin);
+  for (const char* line : {"L", "7"}) {
+    run.Type(std::string(line) + "\r");
+    twin.TypeLine(line);
+    ExpectSameScreen(run, twin);
+  }
+  ASSERT_GT(DescendantNamed(run.pid(), "lektion7"), 0);
+  const auto killed = std::chrono::steady_clock::now();
+  kill(run.pid(), SIGKILL);
+  int status = 0;
+  ASSERT_TRUE(run.WaitForEnd(status));  // every holder of the terminal has gone
+  const auto gone_ms =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - killed).count();
+  EXPECT_LT(gone_ms, 1500) << "the course ended " << gone_ms << " ms after its main program";
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+  ExpectModesRestored(run);
+  EXPECT_EQ(ProcessesOfSession(run.pid()), std::vector<std::string>{});
+}
+
+// The ending signals, as the terminal sends them (to the whole foreground
+// process group: closing it, Ctrl+C from a shell's kill) and as `kill`
+// sends them to the main program, in the menu's field, in a lesson and in
+// the exam's answer field: the terminal comes back, every process of the
+// course ends, and the main program's status names the signal.
+TEST_F(TerminalDisplayTest, EndingSignalsAnywhereEndTheWholeCourse) {
+  folder_.Add("lektion7");
+  folder_.Add("klausur");
+  struct Place {
+    const char* name;
+    const char* program;
+    std::vector<const char*> lines;
+  };
+  const Place places[] = {{"main menu", "tavolin", {}},
+                          {"lesson", "tavolin", {"L", "7"}},
+                          {"exam answer field", "klausur", {}}};
+  for (const Place& place : places) {
+    for (const bool to_group : {true, false}) {
+      for (const int signal_number : {SIGHUP, SIGTERM, SIGINT, SIGQUIT}) {
+        SCOPED_TRACE(std::string(place.name) + (to_group ? ", to the group, " : ", to the main program, ") +
+                     strsignal(signal_number));
+        PtyRun run(folder_.path() + "/" + place.program, 25, 80);
+        CourseRun twin(place.program, Options());
+        ExpectSameScreen(run, twin);
+        for (const char* line : place.lines) {
+          run.Type(std::string(line) + "\r");
+          twin.TypeLine(line);
+          ExpectSameScreen(run, twin);
+        }
+        run.Type("ab");  // something typed into the field
+        twin.Type("ab");
+        ExpectSameScreen(run, twin);
+        kill(to_group ? -run.pid() : run.pid(), signal_number);
+        int status = 0;
+        ASSERT_TRUE(run.WaitForEnd(status));
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << status;
+        ExpectModesRestored(run);
+        EXPECT_EQ(ProcessesOfSession(run.pid()), std::vector<std::string>{});
+      }
+    }
+  }
+}
+
+// Two courses at once in the same folder, each on its terminal: neither
+// disturbs the other, and neither leaves anything behind in the folder or
+// holds any file but its terminals, pipes and shared memory.
+TEST_F(TerminalDisplayTest, TwoCoursesInOneFolderDoNotDisturbEachOther) {
+  char pattern[] = "/tmp/tavolin-two-XXXXXX";
+  const std::string folder = mkdtemp(pattern);
+  const std::string here = std::filesystem::current_path().string();
+  std::filesystem::current_path(folder);
+  PtyRun first(Program(), 25, 80);
+  PtyRun second(Program(), 25, 80);
+  std::filesystem::current_path(here);
+  CourseRun twin("tavolin", Options());
+  ExpectSameScreen(first, twin);
+  ExpectSameScreen(second, twin);
+  for (const pid_t pid : {first.pid(), second.pid()}) {
+    for (const auto& fd : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd")) {
+      std::error_code error;
+      const std::string target = std::filesystem::read_symlink(fd.path(), error).string();
+      EXPECT_TRUE(target.starts_with("/dev/pts/") || target.starts_with("pipe:") || target.starts_with("/memfd:") ||
+                  target == "/dev/null")
+          << "holds " << target;
+    }
+  }
+  first.Type("q\r");
+  ASSERT_TRUE(first.WaitFor([&] { return TerminalScreen(first.term()) != TerminalScreen(second.term()); }));
+  first.Type("j\r");
+  int status = 0;
+  ASSERT_TRUE(first.WaitForEnd(status));
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  // The second still shows the main menu and answers.
+  ExpectSameScreen(second, twin);
+  second.Type("L\r");
+  twin.TypeLine("L");
+  ExpectSameScreen(second, twin);
+  kill(second.pid(), SIGTERM);
+  ASSERT_TRUE(second.WaitForEnd(status));
+  EXPECT_TRUE(std::filesystem::is_empty(folder)) << "left behind in the working folder";
+  std::filesystem::remove_all(folder);
 }
 
 // --- where the course cannot serve ----------------------------------------------------
