@@ -4,6 +4,7 @@
 // the same program run headless by the driver and given the same keys.
 #include <errno.h>
 #include <fcntl.h>
+#include <linux/close_range.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -112,6 +113,8 @@ class PtyRun {
     if (pid_ == 0) {
       close(master_);
       if (login_tty(slave) != 0) _exit(127);
+      // As from a shell: only the terminal, nothing the test runner holds.
+      close_range(3, ~0U, 0);
       setenv("TAVOLIN_DISPLAY", "terminal", 1);
       setenv("TERM", "xterm-256color", 1);
       setenv("COLORTERM", "truecolor", 1);
