@@ -84,6 +84,7 @@ class TerminalRun {
     if (pid_ == 0) {
       close(master_);
       if (login_tty(slave) != 0 || chdir(working_directory.c_str()) != 0) _exit(127);
+      closefrom(3);  // only the terminal, as a shell starts a command
       execve(program.c_str(), argv, envp.data());
       _exit(127);
     }
