@@ -1016,6 +1016,39 @@ std::string RandomTerminalBytes(std::mt19937& random, std::size_t count) {
   return bytes;
 }
 
+// Random bytes into a lesson's pause (the echoing line editor of the
+// lessons, which wraps a long line onto the rows below as PRINT does, and
+// ignores what it cannot take): the lesson neither ends nor hangs, is idle
+// within a second of the last byte, and Esc and Enter still take it on.
+TEST_F(TerminalDisplayTest, RandomBytesIntoALessonsPauseLeaveItWorking) {
+  folder_.Add("lektion7");
+  PtyRun run(folder_.path() + "/lektion7", 25, 80);
+  CourseRun twin("lektion7", Options());
+  ExpectSameScreen(run, twin);
+  std::mt19937 random(20261231);
+  std::string bytes = RandomTerminalBytes(random, 2000);
+  bytes += "\x1b[200~" + RandomTerminalBytes(random, 10000) + "\x1b[201~" + std::string(300, 'x');
+  for (std::size_t pos = 0; pos < bytes.size(); pos += 10) {
+    run.Type(std::string_view(bytes).substr(pos, 10));
+    run.WaitFor([] { return false; }, 10);
+  }
+  run.WaitFor([] { return false; }, 1000);
+  const long long ticks_before = CpuTicksOfTree(run.pid());
+  run.WaitFor([] { return false; }, 1000);
+  EXPECT_LE(CpuTicksOfTree(run.pid()) - ticks_before, 5) << "busy a second after the last byte (clock ticks)";
+  ASSERT_EQ(kill(run.pid(), 0), 0) << "the lesson ended";
+  // Esc takes back whatever was typed, Enter ends the pause: the next page.
+  run.Type("\x1b");
+  run.WaitFor([] { return false; }, 100);  // Esc alone is told from a sequence by a pause
+  run.Type("\r");
+  twin.Press(Key::Enter);
+  ExpectSameScreen(run, twin);
+  kill(run.pid(), SIGTERM);
+  int status = 0;
+  ASSERT_TRUE(run.WaitForEnd(status));
+  ExpectModesRestored(run);
+}
+
 // Random bytes into the answer field of the main menu and of the exam's
 // first question, at 1000 bytes a second, then a 10 kB paste, key repeats
 // and a lone Esc: the course neither ends nor hangs, it is idle within a
