@@ -287,9 +287,16 @@ TEST(PrinterDeviceTest, SpoolerIsLookedUpInAbsolutePathEntriesOnly) {
 // ended and only waiting for their parent, do not count).
 int RunningInGroup(pid_t group) {
   int running = 0;
-  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-    const auto stat = ReadFile(entry.path().string() + "/stat");
-    if (!stat) continue;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+    // With system calls: the process may end while it is read (a stream
+    // would throw then).
+    const int fd = open((entry.path().string() + "/stat").c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) continue;
+    std::optional<std::string> stat(std::string{});
+    char buffer[1024];
+    for (ssize_t count; (count = read(fd, buffer, sizeof(buffer))) > 0;) stat->append(buffer, static_cast<std::size_t>(count));
+    close(fd);
     // pid (comm) state ppid pgrp ...: comm may hold blanks, so read after ')'.
     const auto close = stat->rfind(')');
     if (close == std::string::npos) continue;

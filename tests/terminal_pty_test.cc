@@ -694,6 +694,18 @@ TEST_F(TerminalGraphicsTest, CtrlZAndFgDrawThePictureAnew) {
 
 // --- every way out ---------------------------------------------------------------------
 
+// A file of /proc, read with plain system calls: the process may end while
+// it is read (the C++ streams would throw then).
+std::string ProcFile(const std::string& path) {
+  std::string text;
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return text;
+  char buffer[4096];
+  for (ssize_t count; (count = read(fd, buffer, sizeof(buffer))) > 0;) text.append(buffer, static_cast<std::size_t>(count));
+  close(fd);
+  return text;
+}
+
 // The processes of the session the pseudo-terminal run leads (it is the
 // session leader), zombies left out: what of the course still runs.
 std::vector<std::string> ProcessesOfSession(pid_t session) {
@@ -703,8 +715,7 @@ std::vector<std::string> ProcessesOfSession(pid_t session) {
        !error && entry != std::filesystem::directory_iterator(); entry.increment(error)) {
     const std::string name = entry->path().filename().string();
     if (name.find_first_not_of("0123456789") != std::string::npos) continue;  // processes only
-    std::ifstream stat(entry->path() / "stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const std::string text = ProcFile((entry->path() / "stat").string());
     const auto open = text.find('(');
     const auto close = text.rfind(')');
     if (open == std::string::npos || close == std::string::npos) continue;
@@ -719,11 +730,10 @@ std::vector<std::string> ProcessesOfSession(pid_t session) {
 
 // The course's process of `name` below `pid` (its children, theirs ...).
 pid_t DescendantNamed(pid_t pid, std::string_view name) {
-  std::ifstream children("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+  std::istringstream children(ProcFile("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children"));
   for (pid_t child; children >> child;) {
-    std::ifstream comm("/proc/" + std::to_string(child) + "/comm");
-    std::string child_name;
-    std::getline(comm, child_name);
+    std::string child_name = ProcFile("/proc/" + std::to_string(child) + "/comm");
+    if (!child_name.empty() && child_name.back() == '\n') child_name.pop_back();
     if (child_name == name) return child;
     if (const pid_t found = DescendantNamed(child, name); found > 0) return found;
   }
@@ -979,17 +989,16 @@ TEST_F(TerminalDisplayTest, WithoutATerminalTheCourseSaysSoAndEnds) {
 // CPU time (in clock ticks) the process `pid` and its descendants have used.
 long long CpuTicksOfTree(pid_t pid) {
   long long ticks = 0;
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-  const auto close = text.rfind(')');
-  if (close != std::string::npos) {
-    std::istringstream fields(text.substr(close + 2));
+  const std::string text = ProcFile("/proc/" + std::to_string(pid) + "/stat");
+  const auto end = text.rfind(')');
+  if (end != std::string::npos) {
+    std::istringstream fields(text.substr(end + 2));
     std::string field;
     for (int i = 3; i <= 15 && fields >> field; ++i) {
       if (i == 14 || i == 15) ticks += std::stoll(field);  // utime, stime
     }
   }
-  std::ifstream children("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+  std::istringstream children(ProcFile("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children"));
   for (pid_t child; children >> child;) ticks += CpuTicksOfTree(child);
   return ticks;
 }
