@@ -1058,6 +1058,40 @@ TEST_F(TerminalDisplayTest, RandomBytesIntoALessonsPauseLeaveItWorking) {
   ExpectModesRestored(run);
 }
 
+// Random bytes into the practice editor of lesson 1 (the interpreter's
+// screen editor, where Esc on an empty line leaves the practice as it would
+// leave a BASIC direct mode): the lesson neither crashes nor hangs and is
+// idle within a second of the last byte; a SIGTERM still ends it cleanly.
+TEST_F(TerminalDisplayTest, RandomBytesIntoThePracticeEditorOfLessonOne) {
+  folder_.Add("lektion1");
+  PtyRun run(folder_.path() + "/lektion1", 25, 80);
+  CourseRun twin("lektion1", Options());
+  ExpectSameScreen(run, twin);
+  for (int page = 0; page < 9; ++page) {
+    run.Type("\r");
+    twin.Press(Key::Enter);
+    ExpectSameScreen(run, twin);
+  }
+  std::mt19937 random(20270101);
+  std::string bytes = RandomTerminalBytes(random, 3000);
+  bytes += "\x1b[200~" + RandomTerminalBytes(random, 10000) + "\x1b[201~" + std::string(300, '9');
+  for (std::size_t pos = 0; pos < bytes.size(); pos += 10) {
+    run.Type(std::string_view(bytes).substr(pos, 10));
+    run.WaitFor([] { return false; }, 10);
+  }
+  run.WaitFor([] { return false; }, 1000);
+  const long long ticks_before = CpuTicksOfTree(run.pid());
+  run.WaitFor([] { return false; }, 1000);
+  EXPECT_LE(CpuTicksOfTree(run.pid()) - ticks_before, 5) << "busy a second after the last byte (clock ticks)";
+  ASSERT_EQ(kill(run.pid(), 0), 0) << "the lesson ended";
+  EXPECT_TRUE(run.term().alternate_screen());
+  kill(run.pid(), SIGTERM);
+  int status = 0;
+  ASSERT_TRUE(run.WaitForEnd(status));
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+  ExpectModesRestored(run);
+}
+
 // Random bytes into the answer field of the main menu and of the exam's
 // first question, at 1000 bytes a second, then a 10 kB paste, key repeats
 // and a lone Esc: the course neither ends nor hangs, it is idle within a
