@@ -190,6 +190,24 @@ class PtyRun {
     return false;
   }
 
+  // Closes the terminal, as closing a terminal window does (the kernel sends
+  // SIGHUP), and waits for the program to end: its wait status, or -1.
+  int HangUp() {
+    close(master_);
+    master_ = -1;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
+    while (std::chrono::steady_clock::now() < deadline) {
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        ended_ = true;
+        return status;
+      }
+      struct pollfd none {};
+      poll(&none, 0, 10);
+    }
+    return -1;
+  }
+
   // The terminal modes now (the pseudo-terminal's master reports the pair's).
   struct termios Modes() const {
     struct termios modes {};
@@ -845,6 +863,35 @@ TEST_F(TerminalDisplayTest, EndingSignalsAnywhereEndTheWholeCourse) {
         EXPECT_EQ(ProcessesOfSession(run.pid()), std::vector<std::string>{});
       }
     }
+  }
+}
+
+// The terminal closed under the course (its window shut): every process of
+// the course ends, the main program by the SIGHUP the kernel sends.
+TEST_F(TerminalDisplayTest, ClosingTheTerminalEndsTheWholeCourse) {
+  folder_.Add("lektion7");
+  for (const bool in_lesson : {false, true}) {
+    SCOPED_TRACE(in_lesson ? "in a lesson" : "in the main menu");
+    PtyRun run(Program(), 25, 80);
+    CourseRun twin("tavolin", Options());
+    ExpectSameScreen(run, twin);
+    if (in_lesson) {
+      for (const char* line : {"L", "7"}) {
+        run.Type(std::string(line) + "\r");
+        twin.TypeLine(line);
+        ExpectSameScreen(run, twin);
+      }
+    }
+    const pid_t session = run.pid();
+    const int status = run.HangUp();
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGHUP) << status;
+    // The others may take a moment to see the hang-up.
+    std::vector<std::string> left;
+    for (int tries = 0; tries < 200 && !(left = ProcessesOfSession(session)).empty(); ++tries) {
+      struct pollfd none {};
+      poll(&none, 0, 10);
+    }
+    EXPECT_EQ(left, std::vector<std::string>{}) << "still running after 2 s";
   }
 }
 
