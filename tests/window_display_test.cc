@@ -6,11 +6,17 @@
 #include <SDL.h>
 #include <poll.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <thread>
 #include <sstream>
 #include <string>
 
 #include "frontend/window/sdl_window.h"
+#include "frontend/window/window_outputs.h"
 #include "frontend/window/window_picture.h"
 
 namespace tavolin::frontend {
@@ -158,6 +164,63 @@ TEST_F(OffscreenWindow, ClosingTheWindowEndsItsInput) {
   std::vector<KeyEvent> keys;
   EXPECT_EQ(NextInput(window_, keys), WindowInput::Closed);
   EXPECT_TRUE(keys.empty());
+}
+
+}  // namespace
+}  // namespace tavolin::frontend
+
+namespace tavolin::frontend {
+namespace {
+
+// The window's bell through SDL's audio, played into a file by SDL's disk
+// driver: BASIC's BEEP, a square wave of 800 Hz for a quarter of a second,
+// once for each bell.
+TEST(WindowBell, EachBellIsAQuarterSecondOf800HzSquareWave) {
+  char pattern[] = "/tmp/tavolin-bell-XXXXXX";
+  const std::string folder = mkdtemp(pattern);
+  const std::string path = folder + "/bell.raw";
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
+  constexpr int kRate = 48000;
+  constexpr std::size_t kToneSamples = kRate * kBellDurationMs / 1000;
+  std::vector<std::int16_t> samples;
+  {
+    WindowBell bell;
+    bell.Bell(2);
+    // The device plays what was queued into the file at the pace of the
+  // sound, then silence.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (;;) {
+      std::ifstream file(path, std::ios::binary);
+      std::vector<char> bytes(8 * kToneSamples);
+      file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+      samples.assign(static_cast<std::size_t>(file.gcount()) / 2, 0);
+      if (!samples.empty()) std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+      if (samples.size() > 3 * kToneSamples || std::chrono::steady_clock::now() > deadline) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  }
+  unsetenv("SDL_AUDIODRIVER");
+  std::filesystem::remove_all(folder);
+  ASSERT_GT(samples.size(), 3 * kToneSamples);
+  std::size_t first = 0;
+  while (first < samples.size() && samples[first] == 0) ++first;
+  ASSERT_LT(first + 2 * kToneSamples, samples.size());
+  // Two tones back to back: 400 full periods of 60 samples (800 Hz), each
+  // half a period high and half low (the first and last millisecond ramp).
+  int sign_changes = 0;
+  for (std::size_t i = first + 1; i < first + 2 * kToneSamples; ++i) {
+    if ((samples[i] > 0) != (samples[i - 1] > 0)) ++sign_changes;
+  }
+  EXPECT_NEAR(sign_changes, 2 * 2 * 200 - 1, 4);
+  // (The tone's first sample is 0, the start of its ramp.)
+  const std::size_t middle = first - 1 + kToneSamples / 2;
+  for (std::size_t i = middle; i < middle + 30; ++i) EXPECT_GT(samples[i] * samples[middle], 0) << i;
+  for (std::size_t i = middle + 30; i < middle + 60; ++i) EXPECT_LT(samples[i] * samples[middle], 0) << i;
+  // Then silence.
+  for (std::size_t i = first + 2 * kToneSamples + 1; i < first + 2 * kToneSamples + 1000 && i < samples.size(); ++i) {
+    ASSERT_EQ(samples[i], 0) << i;
+  }
 }
 
 }  // namespace
