@@ -28,6 +28,7 @@
 #include "frontend/window/sdl_window.h"
 #include "frontend/window/window_outputs.h"
 #include "machine/glyphs.h"
+#include "machine/graphics_memory.h"
 #include "machine/program_chain.h"
 #include "machine/text_memory.h"
 #include "tests/driver/course_run.h"
@@ -121,6 +122,10 @@ class WindowOnCourse {
   // colours (the cursor's cell may show its mark or not: its blink phase).
   static int CountWrongCells(const WindowSnapshot& shot, const machine::TextPage& page, std::string& first) {
     const ScreenRect& r = shot.placement.rect;
+    if (shot.placement != PlacePicture(640, 400, shot.width, shot.height)) {
+      first = "no text picture in the window yet";
+      return 25 * 80;
+    }
     int wrong = 0;
     std::vector<bool> cell_wrong(25 * 80, false);
     for (int y = 0; y < shot.height; ++y) {
@@ -131,11 +136,13 @@ class WindowOnCourse {
           // Nearest neighbour at pixel centres, as SDL scales.
           const int source_x = (2 * (x - r.x) + 1) * 640 / (2 * r.width);
           const int source_y = (2 * (y - r.y) + 1) * 400 / (2 * r.height);
+          // 40 columns: cells 16 pixels wide, each glyph pixel twice.
+          const int cell_width = 640 / page.column_count();
           const int row = source_y / 16;
-          const int column = source_x / 8;
+          const int column = source_x / cell_width;
           const int line = source_y % 16;
           const machine::Cell& c = page.cells[row][column];
-          bool lit = (machine::kGlyphs8x16[c.character][line] >> (7 - source_x % 8)) & 1;
+          bool lit = (machine::kGlyphs8x16[c.character][line] >> (7 - (source_x % cell_width) * 8 / cell_width)) & 1;
           const bool cursor_here = page.cursor_visibility == machine::CursorVisibility::Shown &&
                                    row + 1 == page.cursor_row && column + 1 == page.cursor_column;
           if (cursor_here && (line == 13 || line == 14) && shot.at(x, y) == ArgbOf(kPcPalette[c.attribute & 15])) {
@@ -156,6 +163,54 @@ class WindowOnCourse {
           } else if (cell < 0 && wrong++ == 0) {
             first = "the black around the picture at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
           }
+        }
+      }
+    }
+    return wrong;
+  }
+
+  // What the window shows once it shows the machine's graphics page as
+  // it stands now.
+  WindowSnapshot ShowingPageNow() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (;;) {
+      WindowSnapshot shot = window_.Capture(window_.last_presented());
+      std::string first;
+      if (CountWrongPixels(shot, run_, first) == 0 || std::chrono::steady_clock::now() > deadline) return shot;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
+
+  // The window pixels that do not show the page pixel under them in its
+  // palette colour, or black around the picture.
+  static int CountWrongPixels(const WindowSnapshot& shot, testing::CourseRun& run, std::string& first) {
+    const int width = run.DisplayMode() == 7 ? 320 : 640;
+    const int height = run.DisplayMode() == 7 ? 200 : 350;
+    std::vector<std::uint8_t> page(static_cast<std::size_t>(width) * height);
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) page[static_cast<std::size_t>(y) * width + x] = run.Pixel(x, y);
+    }
+    std::uint32_t colours[16];
+    for (int i = 0; i < 16; ++i) colours[i] = machine::EgaRgb(run.PaletteEntry(i));
+    const ScreenRect& r = shot.placement.rect;
+    if (shot.placement != PlacePicture(width, height, shot.width, shot.height)) {
+      first = "no picture of the page in the window yet";
+      return width * height;
+    }
+    int wrong = 0;
+    for (int y = 0; y < shot.height; ++y) {
+      for (int x = 0; x < shot.width; ++x) {
+        std::uint32_t want = 0;
+        if (x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height) {
+          const int source_x = (2 * (x - r.x) + 1) * width / (2 * r.width);
+          const int source_y = (2 * (y - r.y) + 1) * height / (2 * r.height);
+          want = colours[page[static_cast<std::size_t>(source_y) * width + source_x] & 15];
+        }
+        if ((shot.at(x, y) & 0xFFFFFF) != want && wrong++ == 0) {
+          std::ostringstream out;
+          out << "window pixel (" << x << ", " << y << ") is " << std::hex << (shot.at(x, y) & 0xFFFFFF)
+              << ", expected " << want;
+          first = out.str();
         }
       }
     }
@@ -251,6 +306,45 @@ TEST(WindowOnACourse, ShowsTheScreenInThePcGlyphsTakesTheKeysAndItsCloseEndsTheC
   HangUpCourse(run.machine(), -1);
   EXPECT_TRUE(run.WaitForEnd());
   for (const pid_t pid : programs) EXPECT_TRUE(WaitForProcessEnd(pid)) << "program " << pid << " still runs";
+}
+
+testing::RunOptions Probe(const char* what) {
+  testing::RunOptions options;
+  options.program_folder = TAVOLIN_TEST_HELPER_FOLDER;
+  options.environment = {{"GRAPHICS_PROBE", what}};
+  return options;
+}
+
+TEST(WindowOnACourse, GraphicsPagesPixelForPixelThroughTheirPaletteAndFortyColumns) {
+  SetUpOffscreenVideo();
+  {
+    // Mode 9 with a changed palette entry: a point and a filled circle.
+    testing::CourseRun run("graphics_probe", Probe("picture"));
+    ASSERT_TRUE(run.WaitForInput());
+    ASSERT_EQ(run.DisplayMode(), 9);
+    WindowOnCourse display(run, {1280, 960});
+    std::string first;
+    WindowSnapshot shot = display.ShowingPageNow();
+    EXPECT_EQ(WindowOnCourse::CountWrongPixels(shot, run, first), 0) << "mode 9: " << first;
+    EXPECT_EQ(shot.placement.rect, (ScreenRect{0, 0, 1280, 960}));
+  }
+  {
+    // Mode 7 (320 x 200) with a band moved by GET and PUT, then the text
+    // mode of 40 columns it leaves.
+    testing::CourseRun run("graphics_probe", Probe("ticker"));
+    ASSERT_TRUE(run.WaitForInput());
+    ASSERT_EQ(run.DisplayMode(), 7);
+    WindowOnCourse display(run, {1280, 1000});
+    std::string first;
+    WindowSnapshot shot = display.ShowingPageNow();
+    EXPECT_EQ(WindowOnCourse::CountWrongPixels(shot, run, first), 0) << "mode 7: " << first;
+    EXPECT_EQ(shot.placement.scaling, PixelScaling::WholePixels);
+    run.Press(testing::Key::Enter);
+    ASSERT_TRUE(run.WaitForInput());
+    ASSERT_EQ(run.Columns(), 40);
+    shot = display.ShowingNow();
+    EXPECT_EQ(WindowOnCourse::CountWrongCells(shot, run.Page(), first), 0) << "40 columns: " << first;
+  }
 }
 
 // --- the choice of the display --------------------------------------------------
