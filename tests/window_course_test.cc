@@ -40,6 +40,9 @@ void SetUpOffscreenVideo() {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   setenv("SDL_RENDER_DRIVER", "software", 1);
   setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+  // Nor the session of whoever runs the tests (SDL would speak D-Bus to it).
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
 }
 
 struct Pipe {

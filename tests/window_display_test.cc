@@ -28,6 +28,9 @@ void SetUpOffscreenVideo() {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   setenv("SDL_RENDER_DRIVER", "software", 1);
   setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+  // Nor the session of whoever runs the tests (SDL would speak D-Bus to it).
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
 }
 
 class OffscreenWindow : public ::testing::Test {
@@ -179,6 +182,7 @@ TEST(WindowBell, EachBellIsAQuarterSecondOf800HzSquareWave) {
   char pattern[] = "/tmp/tavolin-bell-XXXXXX";
   const std::string folder = mkdtemp(pattern);
   const std::string path = folder + "/bell.raw";
+  SetUpOffscreenVideo();
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
   constexpr int kRate = 48000;
