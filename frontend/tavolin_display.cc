@@ -7,6 +7,8 @@
 // gives the terminal back or closes the window. A signal that told it to
 // end goes on to the program. Closing the window ends the course as a
 // hang-up of its terminal would.
+// Beside the loop, the speaker output plays the machine's speaker queue
+// (TAVOLIN_SOUND) in either.
 #include <signal.h>
 #include <unistd.h>
 
@@ -15,6 +17,8 @@
 #include <string>
 #include <string_view>
 
+#include "frontend/audio/sdl_device.h"
+#include "frontend/audio/speaker_output.h"
 #include "frontend/display_link.h"
 #include "frontend/display_loop.h"
 #include "frontend/terminal.h"
@@ -76,6 +80,9 @@ constexpr ProgramLinkEnds kLinkEnds{kControlFd, kAnswerFd, kCapturedFd, STDOUT_F
 int main(int argc, char** argv) {
   auto machine = tavolin::machine::Machine::AttachDescriptor(kMachineFd);
   if (!machine) return 2;
+  // The speaker output ends with this process, as the loop does.
+  const auto speaker = tavolin::audio::SpeakerOutput::Start(*machine, tavolin::audio::ChosenSoundSetting(),
+                                                             tavolin::audio::OpenSdlDevice);
   if (argc > 1 && std::string_view(argv[1]) == kWindowArgument) RunInWindow(*machine);
   RunOnTerminal(*machine);
 }

@@ -1,6 +1,6 @@
 // The bell: CHR$(7) written to the screen sounds a short tone on the PC.
 //
-// The machine only counts the tones asked for; the display's audio output
+// The machine only counts the tones asked for; the display's speaker output
 // sounds each one (the terminal's bell now). The count is never reset: a
 // sound device compares it with how many it has sounded. Ringing wakes the
 // Sound word, so whatever sounds the bell sleeps until it is rung.

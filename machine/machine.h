@@ -15,7 +15,7 @@
 // device views of this folder, each made on a Lock: TextMemory (the text
 // screen and cursor), KeyboardBuffer (the BIOS key ring and Break requests),
 // ProgramChain (the programs running, innermost last, and what each does),
-// Bell. How the segment is laid out is this folder's own business
+// Bell, SpeakerQueue. How the segment is laid out is this folder's own business
 // (segment_layout.h); nothing outside it sees a raw field.
 //
 // Wake words let whoever waits for a device sleep until it changes, without
@@ -38,9 +38,11 @@ inline constexpr const char* kMachineFdVariable = "TAVOLIN_MACHINE_FD";
 enum class WakeWord : std::uint8_t {
   Video,     // the text memory (and, later, the graphics memory) changed
   Keyboard,  // a key or Break came or was taken, or the program chain changed
-  Sound,     // the bell was rung (a sound queue wakes its own word)
+  Sound,     // the terminal's bell was rung
+  SpeakerQueue,  // a program queued speaker segments (the speaker output sleeps on it)
+  SpeakerHeard,  // the speaker output played segments to their end (a program sleeps on it)
 };
-inline constexpr int kWakeWordCount = 3;
+inline constexpr int kWakeWordCount = 5;
 
 namespace detail {
 struct SegmentLayout;  // segment_layout.h, private to machine/

@@ -19,13 +19,14 @@
 #include "machine/keyboard_buffer.h"
 #include "machine/machine.h"
 #include "machine/program_chain.h"
+#include "machine/speaker_queue.h"
 #include "machine/text_memory.h"
 #include "machine/video_changes.h"
 
 namespace tavolin::machine::detail {
 
 inline constexpr std::uint32_t kMagic = 0x54415631;  // "TAV1"
-inline constexpr std::uint32_t kLayoutVersion = 4;
+inline constexpr std::uint32_t kLayoutVersion = 5;
 
 struct KeyRing {
   std::uint16_t words[kKeyboardBufferSize];
@@ -64,6 +65,7 @@ struct SegmentLayout {
   ChainState chain;
   // --- sound ------------------------------------------------------------------
   std::uint32_t bell_rings;
+  SpeakerQueueState speaker;
 };
 
 }  // namespace tavolin::machine::detail

@@ -47,7 +47,9 @@ int RunCourseProgram(std::string_view name, LineEditStyle style,
     ChainPlace place(*machine, name);
     TextConsole console(*machine, style, place.place());
     ProgramLauncher launcher(console, place);
-    Course course{console, launcher};
+    MachineSpeakerChannel speaker_channel(*machine);
+    Speaker speaker(speaker_channel);
+    Course course{console, launcher, speaker};
     console.MoveOutOfRow25();
     try {
       body(course);

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "runtime/program_launcher.h"
+#include "runtime/speaker.h"
 #include "runtime/text_console.h"
 
 namespace tavolin {
@@ -19,6 +20,8 @@ namespace tavolin {
 struct Course {
   TextConsole& console;
   ProgramLauncher& launcher;
+  // PlaySettings start with their defaults in every program.
+  Speaker& speaker;
 };
 
 int RunCourseProgram(std::string_view name, LineEditStyle style,

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <thread>
 
-#include "machine/bell.h"
 #include "machine/graphics_memory.h"
 #include "machine/keyboard_buffer.h"
 #include "machine/pc_keyboard.h"
 #include "platform/process.h"
 #include "runtime/screen_row_editor.h"
+#include "runtime/speaker.h"
 
 namespace tavolin {
 
@@ -98,10 +98,24 @@ int TextConsole::Width() {
 
 void TextConsole::Print(std::string_view text) {
   LeavePolling();
-  Machine::Lock m(machine_);
-  TextMemory memory(m);
-  BreakBeforeLongText(memory, text.size());
-  WriteText(m, text);
+  {
+    Machine::Lock m(machine_);
+    TextMemory memory(m);
+    BreakBeforeLongText(memory, text.size());
+  }
+  // The teletype output sounds the bell of code 7 where it stands in the
+  // text, and goes on when the bell has sounded.
+  for (;;) {
+    const std::size_t bell = text.find('\a');
+    {
+      Machine::Lock m(machine_);
+      WriteText(m, text.substr(0, bell));
+    }
+    if (bell == std::string_view::npos) return;
+    const machine::SpeakerSegment tone = BellSegment();
+    MachineSpeakerChannel(machine_).PlayAndWait({&tone, 1});
+    text.remove_prefix(bell + 1);
+  }
 }
 
 void TextConsole::PrintNumber(double number) { Print(FormatBasicNumber(number)); }
@@ -154,8 +168,7 @@ void TextConsole::WriteCharacter(Machine::Lock& m, std::uint8_t code) {
       WriteGlyph(text, code);
       return;
     case TeletypeAction::Bell:
-      machine::Bell(m).Ring();
-      return;
+      return;  // sounded by Print, through the speaker
     case TeletypeAction::Tab:
       WriteTab(text);
       return;

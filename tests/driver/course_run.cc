@@ -147,6 +147,15 @@ std::string CourseRun::BuildProgramFolder() { return TAVOLIN_TEST_PROGRAM_FOLDER
 
 CourseRun::CourseRun(std::string_view program, RunOptions options)
     : machine_(machine::Machine::Create()), options_(std::move(options)) {
+  for (const auto& [name, value] : options_.environment) {
+    if (name == audio::kSoundVariable) {
+      // No sound system in tests: a setting that asks for it gets silence.
+      audio_ = audio::SpeakerOutput::Start(*machine_, audio::ParseSoundSetting(value.c_str()), nullptr);
+    }
+  }
+  if (options_.sound_device) {
+    audio_ = std::make_unique<audio::SpeakerOutput>(*machine_, options_.sound_device, audio::SilentBell::StaySilent);
+  }
   if (options_.prepare != nullptr) {
     machine::Machine::Lock m(*machine_);
     machine::TextMemory text(m);

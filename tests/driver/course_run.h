@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "frontend/audio/speaker_output.h"
 #include "machine/keyboard_buffer.h"
 #include "machine/machine.h"
 #include "machine/text_memory.h"
@@ -43,7 +44,9 @@ bool KeyByName(std::string_view name, Key& key);
 
 struct RunOptions {
   // Environment variables for the program (name, value), in place of the
-  // inherited ones of those names.
+  // inherited ones of those names. With TAVOLIN_SOUND among them (none,
+  // or a .wav path) the driver plays the machine's speaker as a display
+  // would: a test reads the WAV file.
   std::vector<std::pair<std::string, std::string>> environment;
   // Folder the program is taken from; the build's program folder by default.
   std::string program_folder;
@@ -51,6 +54,9 @@ struct RunOptions {
   std::string working_directory;
   // Time a single wait may take before it fails.
   int wait_limit_ms = 20000;
+  // A sound device of the test's own for the machine's speaker (in place of
+  // TAVOLIN_SOUND), opened at the first sound.
+  audio::SinkOpener sound_device;
   // Prepares the fresh machine's screen before the program starts (row 25
   // contents, cursor position).
   void (*prepare)(machine::TextMemory&) = nullptr;
@@ -140,6 +146,7 @@ class CourseRun {
   void Reap(bool block);
 
   std::unique_ptr<machine::Machine> machine_;
+  std::unique_ptr<audio::SpeakerOutput> audio_;
   RunOptions options_;
   pid_t pid_ = -1;
   bool ended_ = false;

@@ -1,0 +1,238 @@
+// The speaker output against devices: a stand-in that takes samples at the
+// real rate, none at all, and one that stops taking them. A call must
+// return only once its sound has reached the device, and take its sound's
+// time whatever the device does.
+#include "frontend/audio/speaker_output.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <mutex>
+#include <numbers>
+#include <vector>
+
+#include "frontend/audio/sdl_device.h"
+#include "frontend/audio/stand_in_device.h"
+#include "frontend/audio/synthesizer.h"
+#include "machine/bell.h"
+#include "machine/machine.h"
+#include "runtime/speaker.h"
+
+namespace tavolin::audio {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// 9.1 ticks: 2329 steps of 256 timer periods.
+constexpr double kHalfSecondSound = 2329 * 256 / 1193182.0;
+
+// How much later than its sound a call may return: a few device periods,
+// and the scheduling of a loaded machine.
+constexpr double kLateness = 0.15;
+
+double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+// What the stand-in device took: when it last took a sounding sample.
+struct DeviceLog {
+  std::mutex mutex;
+  Clock::time_point last_sound{};
+  std::uint64_t sounding_samples = 0;
+};
+
+StandInOptions LoggedDevice(DeviceLog& log) {
+  StandInOptions options;
+  options.on_period = [&log](std::span<const std::int16_t> period, Clock::time_point at) {
+    std::lock_guard lock(log.mutex);
+    for (const std::int16_t sample : period) {
+      if (sample != 0) {
+        log.last_sound = at;
+        ++log.sounding_samples;
+      }
+    }
+  };
+  return options;
+}
+
+class SpeakerOutputTiming : public ::testing::Test {
+ protected:
+  void StartWith(SinkOpener opener, SilentBell bell = SilentBell::RingTerminal) {
+    output_ = std::make_unique<SpeakerOutput>(*machine_, std::move(opener), bell);
+  }
+  std::uint32_t Bells() {
+    machine::Machine::Lock m(*machine_);
+    return machine::Bell(m).Rings();
+  }
+
+  std::unique_ptr<machine::Machine> machine_ = machine::Machine::Create();
+  std::unique_ptr<SpeakerOutput> output_;
+  MachineSpeakerChannel channel_{*machine_};
+  Speaker speaker_{channel_};
+};
+
+TEST_F(SpeakerOutputTiming, ACallReturnsWhenItsSoundHasReachedTheDevice) {
+  DeviceLog log;
+  StartWith([&log] { return std::make_unique<StandInDevice>(LoggedDevice(log)); });
+  speaker_.Sound(440, 0.1);  // opens the device
+  struct Case {
+    const char* what;
+    std::function<void()> call;
+    double seconds;
+  };
+  const std::vector<Case> cases = {
+      {"SOUND 1000,9.1", [&] { speaker_.Sound(1000, 9.1); }, kHalfSecondSound},
+      {"PLAY T240 L8 CDEF", [&] { speaker_.Play("T240 L8 CDEF"); }, 4 * 0.125},
+      {"BEEP", [&] { speaker_.Beep(); }, 0.25},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Clock::time_point start = Clock::now();
+    c.call();
+    const Clock::time_point returned = Clock::now();
+    const double took = std::chrono::duration<double>(returned - start).count();
+    EXPECT_GE(took, c.seconds);
+    EXPECT_LT(took, c.seconds + kLateness);
+    std::lock_guard lock(log.mutex);
+    EXPECT_LE(log.last_sound, returned) << "returned before the device took the last sounding sample";
+  }
+  EXPECT_EQ(Bells(), 0u) << "the bell sounded through the device";
+}
+
+TEST_F(SpeakerOutputTiming, WithoutADeviceTheSoundTakesItsTimeInSilence) {
+  StartWith([] { return std::unique_ptr<AudioSink>(); });
+  const Clock::time_point start = Clock::now();
+  speaker_.Sound(1000, 9.1);
+  const double took = SecondsSince(start);
+  EXPECT_GE(took, kHalfSecondSound);
+  EXPECT_LT(took, kHalfSecondSound + kLateness);
+  speaker_.Beep();
+  EXPECT_EQ(Bells(), 1u) << "a bell without a device rings the terminal's bell";
+}
+
+TEST_F(SpeakerOutputTiming, SilenceAskedForRingsNoBell) {
+  output_ = SpeakerOutput::Start(*machine_, {SoundTarget::Silence, {}}, nullptr);
+  const Clock::time_point start = Clock::now();
+  speaker_.Beep();
+  EXPECT_GE(SecondsSince(start), 0.25);
+  EXPECT_EQ(Bells(), 0u);
+}
+
+TEST_F(SpeakerOutputTiming, ADeviceThatStopsIsReplacedByTheClock) {
+  DeviceLog log;
+  StandInOptions options = LoggedDevice(log);
+  options.hang_after_samples = 48000 / 5;  // 0.2 s, then nothing more is taken
+  StartWith([&options] { return std::make_unique<StandInDevice>(options); });
+  const Clock::time_point start = Clock::now();
+  speaker_.Sound(1000, 18.2);
+  const double took = SecondsSince(start);
+  EXPECT_GE(took, 4659 * 256 / 1193182.0);
+  EXPECT_LT(took, 1 + kLateness) << "the time the stall took to be noticed counts toward the sound";
+  // The course goes on: the next sound takes its time on the clock.
+  const Clock::time_point next = Clock::now();
+  speaker_.Sound(1000, 9.1);
+  EXPECT_GE(SecondsSince(next), kHalfSecondSound);
+  EXPECT_LT(SecondsSince(next), kHalfSecondSound + kLateness);
+}
+
+TEST_F(SpeakerOutputTiming, WithNoSpeakerOutputTheProgramTimesTheSoundItself) {
+  const Clock::time_point start = Clock::now();
+  speaker_.Sound(1000, 9.1);
+  EXPECT_GE(SecondsSince(start), kHalfSecondSound);
+  EXPECT_LT(SecondsSince(start), kHalfSecondSound + kLateness);
+  speaker_.Beep();
+  EXPECT_EQ(Bells(), 1u);
+}
+
+// SDL2's own stand-in driver, which takes samples at the real rate: the
+// sound system's path, as far as a machine without sound can show it.
+TEST_F(SpeakerOutputTiming, ThroughSdlsDummyDriverASoundTakesItsTime) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  StartWith([] { return OpenSdlDevice(); });
+  speaker_.Sound(440, 0.1);  // opens the device
+  const Clock::time_point start = Clock::now();
+  speaker_.Sound(1000, 9.1);
+  const double took = SecondsSince(start);
+  unsetenv("SDL_AUDIODRIVER");
+  // The dummy driver waits whole milliseconds per period of 512 samples
+  // (10 ms for 10.67): its clock runs up to 7 % fast.
+  EXPECT_GE(took, kHalfSecondSound * 0.93);
+  EXPECT_LT(took, kHalfSecondSound + kLateness);
+  EXPECT_EQ(Bells(), 0u);
+  speaker_.Beep();
+  EXPECT_EQ(Bells(), 0u) << "the device plays the bell: the terminal's stays silent";
+}
+
+TEST_F(SpeakerOutputTiming, ProgramsWithoutSoundNeverOpenTheDevice) {
+  int opened = 0;
+  StartWith([&opened] {
+    ++opened;
+    return std::unique_ptr<AudioSink>();
+  });
+  speaker_.Sound(1000, 0);
+  speaker_.Play("");
+  output_.reset();
+  EXPECT_EQ(opened, 0);
+}
+
+// --- the wave itself ------------------------------------------------------------------
+
+// The amplitude of one frequency in the samples (a single DFT bin).
+double Amplitude(const std::vector<std::int16_t>& samples, double frequency_hz, int rate_hz) {
+  double re = 0, im = 0;
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    const double angle = 2 * std::numbers::pi * frequency_hz * static_cast<double>(i) / rate_hz;
+    re += samples[i] * std::cos(angle);
+    im += samples[i] * std::sin(angle);
+  }
+  return 2 * std::hypot(re, im) / static_cast<double>(samples.size());
+}
+
+std::vector<std::int16_t> Render(Synthesizer& synthesizer, const machine::SpeakerSegment& segment,
+                                 Neighbour after = Neighbour::Silence) {
+  synthesizer.Begin(segment, after);
+  std::vector<std::int16_t> samples(synthesizer.segment_end_sample());
+  std::size_t done = 0;
+  while (!synthesizer.SegmentDone()) done += synthesizer.Render(std::span(samples).subspan(done));
+  samples.resize(done);
+  return samples;
+}
+
+TEST(Synthesizer, HighNotesKeepTheirHarmonicsBelowHalfTheRate) {
+  // B of octave 6 at 48 kHz: the fifth harmonic (39.5 kHz) folds back to
+  // 8.5 kHz, an inharmonic whistle, in a square wave sampled as it is.
+  const std::uint32_t divisor = TimerDivisor(7902.13);
+  const double f = 1193182.0 / divisor;
+  Synthesizer synthesizer(48000);
+  const auto samples = Render(synthesizer, {1193182, divisor, machine::SpeakerSound::Tone});
+  const double fundamental = Amplitude(samples, f, 48000);
+  const double folded_fifth = Amplitude(samples, std::fabs(48000 - 5 * f), 48000);
+  // A square wave's fundamental is 4/pi of its amplitude; sampled as it is,
+  // the folded fifth would be a fifth of that.
+  EXPECT_GT(fundamental, kToneAmplitude * 32767 * 4 / std::numbers::pi * 0.7);
+  EXPECT_LT(folded_fifth, fundamental / 30) << "the fifth harmonic folds back";
+}
+
+TEST(Synthesizer, ToneEdgesRampOverAFewSamplesAndLegatoNotesJoin) {
+  Synthesizer synthesizer(48000);
+  const std::uint32_t divisor = TimerDivisor(440);
+  const auto tone = Render(synthesizer, {1193182 / 10, divisor, machine::SpeakerSound::Tone});
+  ASSERT_EQ(tone.size(), 4800u);
+  const int full = static_cast<int>(kToneAmplitude * 32767 * 1.01);
+  // The first and last samples are soft; none reaches past the amplitude.
+  EXPECT_LT(std::abs(tone.front()), full / 4);
+  EXPECT_LT(std::abs(tone.back()), full / 4);
+  EXPECT_NE(tone.front(), 0);
+  EXPECT_NE(tone.back(), 0);
+  for (const std::int16_t s : tone) EXPECT_LE(std::abs(s), full);
+  EXPECT_GT(std::abs(tone[kEdgeRampSamples]), full * 9 / 10);
+  // Two notes in a row without silence: the second goes on from the first.
+  Synthesizer joined(48000);
+  const auto first = Render(joined, {1193182 / 10, divisor, machine::SpeakerSound::Tone}, Neighbour::Tone);
+  const auto second = Render(joined, {1193182 / 10, TimerDivisor(880), machine::SpeakerSound::Tone});
+  EXPECT_GT(std::abs(first.back()), full * 9 / 10) << "no fade before a tone that follows";
+  EXPECT_LT(std::abs(second.front() - first.back()), full / 2) << "the phase runs on";
+}
+
+}  // namespace
+}  // namespace tavolin::audio
