@@ -1,5 +1,7 @@
 #include "frontend/audio/speaker_output.h"
 
+#include <pthread.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <array>
@@ -202,6 +204,14 @@ SpeakerOutput::~SpeakerOutput() {
   thread_.join();
 }
 
-void SpeakerOutput::Run() { Player(machine_, open_sink_, silent_bell_, stop_).Run(); }
+void SpeakerOutput::Run() {
+  // Signals are the display's business (it gives the terminal back on
+  // them): neither this thread nor the sound system's threads it starts
+  // take any.
+  sigset_t all;
+  sigfillset(&all);
+  pthread_sigmask(SIG_BLOCK, &all, nullptr);
+  Player(machine_, open_sink_, silent_bell_, stop_).Run();
+}
 
 }  // namespace tavolin::audio
