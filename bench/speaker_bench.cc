@@ -50,12 +50,13 @@ struct Rig {
   }
 
   std::unique_ptr<tavolin::machine::Machine> machine = tavolin::machine::Machine::Create();
+  // Written by the device's thread until the output has stopped.
+  std::atomic<bool> first_sound{false};
+  Clock::time_point first_sound_at{}, last_sound_at{};
   StandInOptions options;
   std::unique_ptr<SpeakerOutput> output;
   tavolin::MachineSpeakerChannel channel{*machine};
   tavolin::Speaker speaker{channel};
-  std::atomic<bool> first_sound{false};
-  Clock::time_point first_sound_at{}, last_sound_at{};
 };
 
 // From the call of SOUND to its first sample in the device (goal: < 30 ms).

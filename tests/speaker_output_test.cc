@@ -66,14 +66,16 @@ class SpeakerOutputTiming : public ::testing::Test {
   }
 
   std::unique_ptr<machine::Machine> machine_ = machine::Machine::Create();
+  // What a stand-in device saw; it outlives the output, whose device
+  // thread writes it until the output stops.
+  DeviceLog log_;
   std::unique_ptr<SpeakerOutput> output_;
   MachineSpeakerChannel channel_{*machine_};
   Speaker speaker_{channel_};
 };
 
 TEST_F(SpeakerOutputTiming, ACallReturnsWhenItsSoundHasReachedTheDevice) {
-  DeviceLog log;
-  StartWith([&log] { return std::make_unique<StandInDevice>(LoggedDevice(log)); });
+  StartWith([this] { return std::make_unique<StandInDevice>(LoggedDevice(log_)); });
   speaker_.Sound(440, 0.1);  // opens the device
   struct Case {
     const char* what;
@@ -93,8 +95,8 @@ TEST_F(SpeakerOutputTiming, ACallReturnsWhenItsSoundHasReachedTheDevice) {
     const double took = std::chrono::duration<double>(returned - start).count();
     EXPECT_GE(took, c.seconds);
     EXPECT_LT(took, c.seconds + kLateness);
-    std::lock_guard lock(log.mutex);
-    EXPECT_LE(log.last_sound, returned) << "returned before the device took the last sounding sample";
+    std::lock_guard lock(log_.mutex);
+    EXPECT_LE(log_.last_sound, returned) << "returned before the device took the last sounding sample";
   }
   EXPECT_EQ(Bells(), 0u) << "the bell sounded through the device";
 }
@@ -119,8 +121,7 @@ TEST_F(SpeakerOutputTiming, SilenceAskedForRingsNoBell) {
 }
 
 TEST_F(SpeakerOutputTiming, ADeviceThatStopsIsReplacedByTheClock) {
-  DeviceLog log;
-  StandInOptions options = LoggedDevice(log);
+  StandInOptions options = LoggedDevice(log_);
   options.hang_after_samples = 48000 / 5;  // 0.2 s, then nothing more is taken
   StartWith([&options] { return std::make_unique<StandInDevice>(options); });
   const Clock::time_point start = Clock::now();
