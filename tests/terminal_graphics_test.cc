@@ -487,6 +487,43 @@ TEST(BlockPage, ModeSevenCharactersTakeTwoCellsAndInverseTextReads) {
   EXPECT_EQ(picture.at(20, 20).background, palette[3]);
 }
 
+// In mode 7 a character spans two terminal cells: a letter goes into the
+// left one, but a block character is a picture and keeps both halves, so
+// the intro's logo of half blocks is not broken up by blanks.
+TEST(BlockPage, ModeSevenBlockCharactersKeepBothHalves) {
+  const TestFont font(8);
+  Page page(320, 200);
+  // Half blocks as the logo draws them, a left half block and a letter.
+  for (int r = 0; r < 8; ++r) {
+    for (int x = 0; x < 8; ++x) {
+      page.Set(2 * 8 + x, 5 * 8 + r, r >= 4 ? 15 : 0);  // lower half block
+      page.Set(3 * 8 + x, 5 * 8 + r, r < 4 ? 15 : 0);   // upper half block
+      page.Set(4 * 8 + x, 5 * 8 + r, x < 4 ? 15 : 0);   // left half block
+    }
+  }
+  page.Print(font, 5, 6, "A", 15);
+  std::vector<std::uint8_t> rows = font.rows;
+  const std::uint8_t lower[8] = {0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF};
+  const std::uint8_t upper[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0};
+  const std::uint8_t left[8] = {0xF0, 0xF0, 0xF0, 0xF0, 0xF0, 0xF0, 0xF0, 0xF0};
+  std::copy(lower, lower + 8, rows.begin() + 220 * 8);
+  std::copy(upper, upper + 8, rows.begin() + 223 * 8);
+  std::copy(left, left + 8, rows.begin() + 221 * 8);
+  const CaptionReader captions(GlyphTable{8, rows.data()});
+  ASSERT_TRUE(captions.Read(page.view(), 5, 2).has_value()) << "the half block is a glyph of the font";
+  const frontend::Picture picture = ComposeBlockPage(page.view(), DefaultPalette(), &captions, 25);
+  EXPECT_EQ(RowText(picture, 5, 4, 4), U"▄▄▀▀") << "half blocks in both cells";
+  // The left half block: its left cell all white, its right cell all black.
+  const PagePalette palette = DefaultPalette();
+  const auto shows = [&](int column, Rgb colour) {
+    const auto& cell = picture.at(5, column);
+    return (cell.glyph == U' ' && cell.background == colour) || (cell.glyph == U'█' && cell.foreground == colour);
+  };
+  EXPECT_TRUE(shows(8, palette[15]));
+  EXPECT_TRUE(shows(9, palette[0]));
+  EXPECT_EQ(RowText(picture, 5, 12, 2), U"A ");
+}
+
 TEST(BlockPage, CaptionsReadableInEveryColourMode) {
   const TestFont font(14);
   const Page page = LessonPage(font);

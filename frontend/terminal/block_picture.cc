@@ -74,6 +74,9 @@ TerminalCell BlockCell(const PageView& page, const PagePalette& palette, Region 
   return {kQuadrants[mask], palette[second], palette[first]};
 }
 
+// Code page 437's shades, box lines and blocks (codes 176 to 223).
+bool IsPictureCharacter(std::uint8_t code) { return code >= 176 && code <= 223; }
+
 }  // namespace
 
 char32_t QuadrantGlyph(int mask) { return kQuadrants[mask & 15]; }
@@ -162,6 +165,10 @@ Picture ComposeBlockPage(const PageView& page, const PagePalette& palette, const
     for (int text_column = 0; text_column < text_columns; ++text_column) {
       const auto caption = captions->Read(page, text_row, text_column);
       if (!caption) continue;
+      // A shade, box or block character is a picture, not a letter: where
+      // it spans two terminal cells, the blocks show both halves of it (the
+      // intro's logo of half blocks stays one unbroken shape).
+      if (cells_per_character > 1 && IsPictureCharacter(caption->code)) continue;
       const int column = text_column * cells_per_character;
       picture.at(row, column) = {GlyphOf(caption->code), palette[caption->foreground],
                                  palette[caption->background]};

@@ -12,7 +12,8 @@
 // as the mode's font) holding exactly that character's glyph in one colour
 // on another: such a cell is shown as the character itself, so captions and
 // listings stay readable at any size. In mode 7 a text cell is two terminal
-// cells wide; the character goes into the left one.
+// cells wide; a letter goes into the left one, while a shade, box or block
+// character (a picture itself) is shown by the blocks across both.
 #pragma once
 
 #include <array>
