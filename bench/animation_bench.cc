@@ -14,11 +14,13 @@
 
 #include "machine/machine.h"
 #include "machine/program_chain.h"
+#include "bench/process_figures.h"
 #include "tests/driver/course_run.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using tavolin::bench::InnermostPid;
 using tavolin::machine::KeyPolls;
 using tavolin::testing::CourseRun;
 using tavolin::testing::Key;
@@ -32,33 +34,7 @@ struct Sample {
 };
 
 Sample SampleOf(pid_t pid) {
-  Sample sample;
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(stat)), {});
-  const auto close = text.rfind(')');
-  if (close == std::string::npos) return sample;
-  std::istringstream fields(text.substr(close + 2));
-  std::string field;
-  long utime = 0, stime = 0;
-  for (int index = 3; fields >> field; ++index) {
-    if (index == 14) utime = std::stol(field);
-    if (index == 15) {
-      stime = std::stol(field);
-      break;
-    }
-  }
-  sample.cpu_seconds = static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  for (std::string line; std::getline(status, line);) {
-    if (line.starts_with("VmRSS:")) sample.resident_kib = std::stol(line.substr(6));
-  }
-  return sample;
-}
-
-pid_t InnermostPid(CourseRun& run) {
-  tavolin::machine::Machine::Lock m(run.machine());
-  const tavolin::machine::ProgramChain chain(m);
-  return chain.Pid(chain.Count() - 1);
+  return {tavolin::bench::CpuSecondsOf(pid), tavolin::bench::MemoryKibOf(pid, "VmRSS:")};
 }
 
 std::uint32_t ScreenChanges(CourseRun& run) { return run.machine().Generation(tavolin::machine::WakeWord::Video); }

@@ -13,6 +13,7 @@
 #include "machine/machine.h"
 #include "machine/program_chain.h"
 #include "runtime/program_launcher.h"
+#include "bench/process_figures.h"
 #include "tests/driver/course_run.h"
 
 extern char** environ;
@@ -20,6 +21,7 @@ extern char** environ;
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using tavolin::bench::InnermostPid;
 
 double ShTrueSeconds() {
   const auto start = Clock::now();
@@ -59,33 +61,7 @@ struct ProcessFigures {
 };
 
 ProcessFigures Figures(pid_t pid) {
-  ProcessFigures figures;
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(stat)), {});
-  // Fields after the command name in parentheses: utime and stime are 14 and 15.
-  const auto close = text.rfind(')');
-  std::istringstream fields(text.substr(close + 2));
-  std::string field;
-  long utime = 0, stime = 0;
-  for (int index = 3; fields >> field; ++index) {
-    if (index == 14) utime = std::stol(field);
-    if (index == 15) {
-      stime = std::stol(field);
-      break;
-    }
-  }
-  figures.cpu_seconds = static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  for (std::string line; std::getline(status, line);) {
-    if (line.starts_with("VmHWM:")) figures.peak_kib = std::stol(line.substr(6));
-  }
-  return figures;
-}
-
-pid_t InnermostPid(tavolin::testing::CourseRun& run) {
-  tavolin::machine::Machine::Lock m(run.machine());
-  const tavolin::machine::ProgramChain chain(m);
-  return chain.Pid(chain.Count() - 1);
+  return {tavolin::bench::CpuSecondsOf(pid), tavolin::bench::MemoryKibOf(pid, "VmHWM:")};
 }
 
 // The share of one core a program takes while it waits two seconds.

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "frontend/terminal_frame.h"
+#include "bench/process_figures.h"
 #include "tests/driver/course_run.h"
 
 namespace {
@@ -177,28 +178,8 @@ void BM_TerminalKeyEcho(benchmark::State& state) {
 }
 BENCHMARK(BM_TerminalKeyEcho)->Iterations(200);
 
-long CpuTicksOf(pid_t pid) {
-  std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  const auto close_paren = text.rfind(')');
-  if (close_paren == std::string::npos) return -1;
-  std::istringstream fields(text.substr(close_paren + 2));
-  std::string field;
-  long utime = 0;
-  long stime = 0;
-  for (int i = 3; i <= 15 && fields >> field; ++i) {
-    if (i == 14) utime = std::atol(field.c_str());
-    if (i == 15) stime = std::atol(field.c_str());
-  }
-  return utime + stime;
-}
-
-pid_t DisplayProcessOf(pid_t program) {
-  std::ifstream file("/proc/" + std::to_string(program) + "/task/" + std::to_string(program) + "/children");
-  pid_t child = -1;
-  file >> child;
-  return child;
-}
+using bench::CpuTicksOf;
+using bench::DisplayProcessOf;
 
 // CPU of the display (and of the waiting program) while the menu stands.
 void BM_TerminalIdleCpu(benchmark::State& state) {

@@ -27,6 +27,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/process_figures.h"
 #include "frontend/display_loop.h"
 #include "frontend/headless_outputs.h"
 #include "frontend/window/sdl_window.h"
@@ -36,6 +37,7 @@
 #include "machine/text_memory.h"
 #include "platform/posix.h"
 #include "tests/driver/course_run.h"
+#include "tests/posix_fixtures.h"
 
 namespace tavolin {
 namespace {
@@ -51,21 +53,7 @@ void UseOffscreenUnlessThereIsAScreen() {
   setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
 }
 
-struct Pipe {
-  int read = -1;
-  int write = -1;
-  Pipe() {
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC) == 0) {
-      read = fds[0];
-      write = fds[1];
-    }
-  }
-  ~Pipe() {
-    if (read >= 0) close(read);
-    if (write >= 0) close(write);
-  }
-};
+using testing::Pipe;
 
 // The window display on a machine of the benchmark's own, in this process.
 class WindowOnMachine {
@@ -183,30 +171,8 @@ BENCHMARK(BM_WindowIdleCpuCursorBlinking)->Iterations(1)->Unit(benchmark::kMilli
 
 // --- real course programs ---------------------------------------------------------
 
-long CpuTicksOf(pid_t pid) {
-  std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  const auto close_paren = text.rfind(')');
-  if (close_paren == std::string::npos) return -1;
-  std::istringstream fields(text.substr(close_paren + 2));
-  std::string field;
-  long ticks = 0;
-  for (int i = 3; i <= 15 && fields >> field; ++i) {
-    if (i == 14 || i == 15) ticks += std::atol(field.c_str());
-  }
-  return ticks;
-}
-
-pid_t DisplayProcessOf(pid_t program) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (std::chrono::steady_clock::now() < deadline) {
-    std::ifstream file("/proc/" + std::to_string(program) + "/task/" + std::to_string(program) + "/children");
-    pid_t child = -1;
-    if (file >> child && child > 0) return child;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return -1;
-}
+using bench::CpuTicksOf;
+using bench::DisplayProcessOf;
 
 std::string Program(const char* name) { return testing::CourseRun::BuildProgramFolder() + "/" + name; }
 

@@ -22,6 +22,7 @@
 #include "machine/keyboard_buffer.h"
 #include "machine/text_memory.h"
 #include "platform/posix.h"
+#include "tests/posix_fixtures.h"
 
 namespace tavolin::frontend {
 namespace {
@@ -48,25 +49,7 @@ class PipeInput final : public InputSource {
   KeyDecoder decoder_;
 };
 
-struct Pipe {
-  int read = -1;
-  int write = -1;
-  Pipe() {
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC) == 0) {
-      read = fds[0];
-      write = fds[1];
-    }
-  }
-  ~Pipe() {
-    if (read >= 0) close(read);
-    if (write >= 0) close(write);
-  }
-  void CloseWrite() {
-    close(write);
-    write = -1;
-  }
-};
+using testing::Pipe;
 
 bool ReadByteWithin(int fd, char& byte, int timeout_ms) {
   struct pollfd poller {fd, POLLIN, 0};

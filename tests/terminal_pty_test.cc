@@ -322,6 +322,21 @@ class TerminalDisplayTest : public ::testing::Test {
               std::string(reinterpret_cast<const char*>(before.c_cc), NCCS));
   }
 
+  // Waits for `run` to end, then checks that a signal ended it (or that it
+  // exited with `exit_code`) and that it gave the terminal back as it found it.
+  void ExpectEndedBySignal(PtyRun& run, int signal_number) {
+    int status = 0;
+    ASSERT_TRUE(run.WaitForEnd(status));
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << status;
+    ExpectModesRestored(run);
+  }
+  void ExpectExitedWith(PtyRun& run, int exit_code) {
+    int status = 0;
+    ASSERT_TRUE(run.WaitForEnd(status));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == exit_code) << status;
+    ExpectModesRestored(run);
+  }
+
   ProgramFolder folder_;
 };
 
@@ -390,10 +405,7 @@ TEST_F(TerminalDisplayTest, QuittingGivesTheTerminalBack) {
   twin.TypeLine("q");
   ExpectSameScreen(run, twin);
   run.Type("j\r");
-  int status = 0;
-  ASSERT_TRUE(run.WaitForEnd(status));
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-  ExpectModesRestored(run);
+  ASSERT_NO_FATAL_FAILURE(ExpectExitedWith(run, 0));
 }
 
 TEST_F(TerminalDisplayTest, EndingSignalsGiveTheTerminalBack) {
@@ -404,10 +416,7 @@ TEST_F(TerminalDisplayTest, EndingSignalsGiveTheTerminalBack) {
     CourseRun twin("tavolin", Options());
     ExpectSameScreen(run, twin);
     kill(run.pid(), signal_number);
-    int status = 0;
-    ASSERT_TRUE(run.WaitForEnd(status));
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << status;
-    ExpectModesRestored(run);
+    ASSERT_NO_FATAL_FAILURE(ExpectEndedBySignal(run, signal_number));
   }
 }
 
@@ -633,10 +642,7 @@ TEST_F(TerminalDisplayTest, ACertificateThatCannotBePrintedIsNamedOnceTheTermina
   }
   EXPECT_EQ(TerminalScreen(run.term()).find("gedruckt"), std::string::npos);
   run.Type("x");
-  int status = 0;
-  ASSERT_TRUE(run.WaitForEnd(status));
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-  ExpectModesRestored(run);
+  ASSERT_NO_FATAL_FAILURE(ExpectExitedWith(run, 0));
   const std::string notice =
       "tavolin: Das Zertifikat konnte nicht gedruckt werden: TAVOLIN_PRINTER=/dev/full: das Gerät ist voll.";
   const std::size_t leave = run.output().rfind("\x1b[?1049l");
@@ -856,10 +862,7 @@ TEST_F(TerminalDisplayTest, EndingSignalsAnywhereEndTheWholeCourse) {
         twin.Type("ab");
         ExpectSameScreen(run, twin);
         kill(to_group ? -run.pid() : run.pid(), signal_number);
-        int status = 0;
-        ASSERT_TRUE(run.WaitForEnd(status));
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << status;
-        ExpectModesRestored(run);
+        ASSERT_NO_FATAL_FAILURE(ExpectEndedBySignal(run, signal_number));
         EXPECT_EQ(ProcessesOfSession(run.pid()), std::vector<std::string>{});
       }
     }
@@ -1133,10 +1136,7 @@ TEST_F(TerminalDisplayTest, RandomBytesIntoThePracticeEditorOfLessonOne) {
   ASSERT_EQ(kill(run.pid(), 0), 0) << "the lesson ended";
   EXPECT_TRUE(run.term().alternate_screen());
   kill(run.pid(), SIGTERM);
-  int status = 0;
-  ASSERT_TRUE(run.WaitForEnd(status));
-  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
-  ExpectModesRestored(run);
+  ASSERT_NO_FATAL_FAILURE(ExpectEndedBySignal(run, SIGTERM));
 }
 
 // Random bytes into the answer field of the main menu and of the exam's

@@ -32,52 +32,15 @@
 #include "machine/program_chain.h"
 #include "machine/text_memory.h"
 #include "tests/driver/course_run.h"
+#include "tests/posix_fixtures.h"
 
 namespace tavolin::frontend {
 namespace {
 
-void SetUpOffscreenVideo() {
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  setenv("SDL_RENDER_DRIVER", "software", 1);
-  setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
-  // Nor the session of whoever runs the tests (SDL would speak D-Bus to it).
-  unsetenv("DISPLAY");
-  unsetenv("WAYLAND_DISPLAY");
-}
-
-struct Pipe {
-  int read = -1;
-  int write = -1;
-  Pipe() {
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC) == 0) {
-      read = fds[0];
-      write = fds[1];
-    }
-  }
-  ~Pipe() {
-    if (read >= 0) close(read);
-    if (write >= 0) close(write);
-  }
-};
-
-// Whether process `pid` has ended (gone, or a zombie nobody has reaped yet).
-bool ProcessEnded(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string text;
-  if (!std::getline(stat, text)) return true;
-  const std::size_t close_paren = text.rfind(')');
-  return close_paren != std::string::npos && close_paren + 2 < text.size() && text[close_paren + 2] == 'Z';
-}
-
-bool WaitForProcessEnd(pid_t pid) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!ProcessEnded(pid)) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return true;
-}
+using testing::Pipe;
+using testing::ProcessEnded;
+using testing::SetUpOffscreenVideo;
+using testing::WaitFor;
 
 // The display loop with the window on the machine of `run`, in a thread of
 // its own (the loop blocks its signals in the thread that makes it).
@@ -254,16 +217,6 @@ class WindowOnCourse {
   std::future<int> ended_;
 };
 
-template <typename Condition>
-bool WaitFor(Condition condition) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return true;
-}
-
 std::vector<pid_t> ChainPids(machine::Machine& machine) {
   machine::Machine::Lock m(machine);
   machine::ProgramChain chain(m);
@@ -308,7 +261,9 @@ TEST(WindowOnACourse, ShowsTheScreenInThePcGlyphsTakesTheKeysAndItsCloseEndsTheC
   EXPECT_TRUE(display.input().window_closed());
   HangUpCourse(run.machine(), -1);
   EXPECT_TRUE(run.WaitForEnd());
-  for (const pid_t pid : programs) EXPECT_TRUE(WaitForProcessEnd(pid)) << "program " << pid << " still runs";
+  for (const pid_t pid : programs) {
+    EXPECT_TRUE(WaitFor([pid] { return ProcessEnded(pid); })) << "program " << pid << " still runs";
+  }
 }
 
 testing::RunOptions Probe(const char* what) {

@@ -18,20 +18,12 @@
 #include "frontend/window/sdl_window.h"
 #include "frontend/window/window_outputs.h"
 #include "frontend/window/window_picture.h"
+#include "tests/posix_fixtures.h"
 
 namespace tavolin::frontend {
 namespace {
 
-// SDL's offscreen driver with its software renderer: no screen, and no GL
-// driver loaded (Mesa's, which the sanitizers would take for leaks).
-void SetUpOffscreenVideo() {
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  setenv("SDL_RENDER_DRIVER", "software", 1);
-  setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
-  // Nor the session of whoever runs the tests (SDL would speak D-Bus to it).
-  unsetenv("DISPLAY");
-  unsetenv("WAYLAND_DISPLAY");
-}
+using testing::SetUpOffscreenVideo;
 
 class OffscreenWindow : public ::testing::Test {
  protected:

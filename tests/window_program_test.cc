@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "tests/driver/course_run.h"
+#include "tests/posix_fixtures.h"
 
 extern char** environ;
 
@@ -68,15 +69,7 @@ std::vector<pid_t> ChildrenOf(pid_t parent) {
 
 bool Gone(pid_t pid) { return ParentOf(pid) < 0; }
 
-template <typename Condition>
-bool WaitFor(Condition condition) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return true;
-}
+using testing::WaitFor;
 
 // tavolin of the build, no terminal (standard input /dev/null, output and
 // error into files), the environment without TAVOLIN_ settings, DISPLAY and

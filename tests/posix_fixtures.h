@@ -1,0 +1,74 @@
+// Small POSIX pieces the window and display tests (and the window benchmark)
+// share: a pipe that closes its ends, SDL's offscreen video for a test run
+// without a screen, waiting for a condition the way a user waits (20 s at
+// the most, looking every 10 ms), and whether a process has ended.
+#pragma once
+
+#include <fcntl.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <thread>
+
+namespace tavolin::testing {
+
+// Both ends of a close-on-exec pipe, closed when it goes; -1 where the pipe
+// could not be made or an end has been closed.
+struct Pipe {
+  int read = -1;
+  int write = -1;
+  Pipe() {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) == 0) {
+      read = fds[0];
+      write = fds[1];
+    }
+  }
+  ~Pipe() {
+    if (read >= 0) close(read);
+    if (write >= 0) close(write);
+  }
+  Pipe(const Pipe&) = delete;
+  Pipe& operator=(const Pipe&) = delete;
+  void CloseWrite() {
+    close(write);
+    write = -1;
+  }
+};
+
+// SDL's offscreen driver with its software renderer: no screen, and no GL
+// driver loaded (Mesa's, which the sanitizers would take for leaks).
+inline void SetUpOffscreenVideo() {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  setenv("SDL_RENDER_DRIVER", "software", 1);
+  setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+  // Nor the session of whoever runs the tests (SDL would speak D-Bus to it).
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+}
+
+// Whether `condition` came true within 20 seconds.
+template <typename Condition>
+bool WaitFor(Condition condition) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
+
+// Whether process `pid` has ended (gone, or a zombie nobody has reaped yet).
+inline bool ProcessEnded(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text;
+  if (!std::getline(stat, text)) return true;
+  const std::size_t close_paren = text.rfind(')');
+  return close_paren != std::string::npos && close_paren + 2 < text.size() && text[close_paren + 2] == 'Z';
+}
+
+}  // namespace tavolin::testing
