@@ -404,5 +404,21 @@ TEST_F(Lektion8Test, FromTheLessonMenuThroughTheExamBackToTheMenu) {
   ExpectPage(run, LessonMenuPage(), {"tavolin"});
 }
 
+// Lesson 7's closing box hands over to this lesson, which then runs to the
+// exam: the road from lesson 7 on has no missing program.
+TEST_F(Lektion8Test, LessonSevenHandsOverToThisLesson) {
+  folder_.Add("lektion7");
+  CourseRun run("lektion7", Options());
+  ASSERT_TRUE(run.WaitForInput());
+  // Any line at a pause and any key at a key wait: lesson 7 to its box.
+  for (int input = 0; input < 40 && run.RowText(11).find("Lektion 8 zu starten") == std::string::npos; ++input) {
+    Answer(run, "x");
+  }
+  ASSERT_NE(run.RowText(11).find("Lektion 8 zu starten"), std::string::npos) << run.Screen();
+  Answer(run, "");
+  EXPECT_EQ(run.Chain(), (std::vector<std::string>{"lektion7", "lektion8"}));
+  ExpectPage(run, Screen1BeforeTheKey());
+}
+
 }  // namespace
 }  // namespace tavolin
