@@ -213,19 +213,26 @@ BENCHMARK(BM_TerminalIdleCpu)->Iterations(1)->Unit(benchmark::kMillisecond);
 // CPU share.
 constexpr std::string_view kSixelAnswers = "\x1b[6;20;10t\x1b[4;500;800t\x1b[?62;4;22c";
 
-void BM_TerminalGraphicsIdleCpu(benchmark::State& state) {
-  testing::ProgramFolder folder;
-  folder.Add("bench_graphics");
-  PtyCourse course(folder.path() + "/bench_graphics", "still");
+// Answers the display's questions as that terminal and waits for its first
+// sixel image; false (the benchmark skipped, with the reason) when none came.
+bool AnswerAsASixelTerminal(benchmark::State& state, PtyCourse& course) {
   if (!course.WaitForOutput("\x1b[c", 0, 20000)) {
     state.SkipWithError("the display asked nothing");
-    return;
+    return false;
   }
   course.Type(kSixelAnswers);
   if (!course.WaitForOutput("\x1bP", 0, 20000)) {
     state.SkipWithError("no sixel image came");
-    return;
+    return false;
   }
+  return true;
+}
+
+void BM_TerminalGraphicsIdleCpu(benchmark::State& state) {
+  testing::ProgramFolder folder;
+  folder.Add("bench_graphics");
+  PtyCourse course(folder.path() + "/bench_graphics", "still");
+  if (!AnswerAsASixelTerminal(state, course)) return;
   course.Drain(300);
   const pid_t display = DisplayProcessOf(course.pid());
   long display_ticks = 0;
@@ -244,15 +251,7 @@ void BM_TerminalGraphicsCircleLoop(benchmark::State& state) {
   testing::ProgramFolder folder;
   folder.Add("bench_graphics");
   PtyCourse course(folder.path() + "/bench_graphics", "circles");
-  if (!course.WaitForOutput("\x1b[c", 0, 20000)) {
-    state.SkipWithError("the display asked nothing");
-    return;
-  }
-  course.Type(kSixelAnswers);
-  if (!course.WaitForOutput("\x1bP", 0, 20000)) {
-    state.SkipWithError("no sixel image came");
-    return;
-  }
+  if (!AnswerAsASixelTerminal(state, course)) return;
   const pid_t display = DisplayProcessOf(course.pid());
   double seconds = 0;
   std::size_t bytes = 0;

@@ -27,6 +27,9 @@ class MachineGraphics : public ::testing::TestWithParam<GraphicsProtocol> {
   std::unique_ptr<machine::Machine> machine_ = machine::Machine::Create();
   TextConsole console_{*machine_, LineEditStyle::Buffer};
   GraphicsScreen screen_{console_};
+  // The display's writer and the terminal it writes to, 26 rows of 80 cells.
+  ImageFrameWriter writer_{GetParam(), kCell};
+  test::ImageTerminal terminal_{26, 80, kCell.width_px, kCell.height_px};
 
   // The display's step: the changes and a copy of the memory.
   PixelRect Take(GraphicsCopy& copy) {
@@ -34,6 +37,21 @@ class MachineGraphics : public ::testing::TestWithParam<GraphicsProtocol> {
     const machine::VideoChanges changes = machine::TakeVideoChanges(lock);
     CopyGraphics(lock, copy);
     return ChangedPixels(changes);
+  }
+
+  // One frame of the display to the terminal: the bytes it sent.
+  std::string SendFrame(const GraphicsCopy& copy, const PixelRect& changed, FrameScope scope) {
+    std::string out;
+    writer_.Render(copy.view(), copy.palette, changed, scope, out);
+    terminal_.Feed(out);
+    return out;
+  }
+
+  // The display's first frame: the whole page as it stands now.
+  void SendWholePage(GraphicsCopy& copy) {
+    writer_.Resize(26, 80);
+    Take(copy);
+    SendFrame(copy, {}, FrameScope::Everything);
   }
 
   void ExpectShows(const test::ImageTerminal& terminal, const GraphicsCopy& copy,
@@ -64,15 +82,9 @@ TEST_P(MachineGraphics, LessonSixCirclesSendTheirBandsOnly) {
   screen_.Paint({320, 175}, 4, 14);
   screen_.Palette(0, 1);
   GraphicsCopy copy;
-  Take(copy);
-  ImageFrameWriter writer(GetParam(), kCell);
-  writer.Resize(26, 80);
-  test::ImageTerminal terminal(26, 80, kCell.width_px, kCell.height_px);
-  std::string out;
-  writer.Render(copy.view(), copy.palette, {}, FrameScope::Everything, out);
-  terminal.Feed(out);
-  const ImagePlacement placement = *writer.placement();
-  ExpectShows(terminal, copy, placement);
+  SendWholePage(copy);
+  const ImagePlacement placement = *writer_.placement();
+  ExpectShows(terminal_, copy, placement);
   EXPECT_EQ(copy.palette[0], EgaColour(1));
 
   // Lesson 6's loop: CIRCLE STEP(2,4),350 again and again.
@@ -81,17 +93,15 @@ TEST_P(MachineGraphics, LessonSixCirclesSendTheirBandsOnly) {
     screen_.Circle(Step(2, 4), 350, 15);
     const PixelRect changed = Take(copy);
     ASSERT_FALSE(changed.empty());
-    const std::size_t sixels = terminal.sixel_images.size(), kitties = terminal.kitty_transmitted.size();
-    out.clear();
-    writer.Render(copy.view(), copy.palette, changed, FrameScope::Changes, out);
-    terminal.Feed(out);
-    ExpectShows(terminal, copy, placement);
+    const std::size_t sixels = terminal_.sixel_images.size(), kitties = terminal_.kitty_transmitted.size();
+    SendFrame(copy, changed, FrameScope::Changes);
+    ExpectShows(terminal_, copy, placement);
     const CellRect band = placement.CellsShowing(changed);
     EXPECT_LT(band.rows * band.columns, 26 * 80) << "not the whole picture";
-    std::size_t images = terminal.sixel_images.size() - sixels + terminal.kitty_transmitted.size() - kitties;
+    std::size_t images = terminal_.sixel_images.size() - sixels + terminal_.kitty_transmitted.size() - kitties;
     EXPECT_EQ(images, GetParam() == GraphicsProtocol::Sixel ? 1u : static_cast<std::size_t>(band.rows));
     if (GetParam() == GraphicsProtocol::Sixel) {
-      const auto& sent = terminal.sixel_images.back();
+      const auto& sent = terminal_.sixel_images.back();
       EXPECT_EQ(sent.row - placement.area_row(), band.row);
       EXPECT_EQ(sent.column - placement.area_column(), band.column);
       EXPECT_EQ(sent.image.width, band.columns * kCell.width_px);
@@ -105,24 +115,16 @@ TEST_P(MachineGraphics, IntroTickerStepSendsItsTextRowOnly) {
   console_.Locate(13, 1);
   console_.Print("  Tavoline  -  ein Kurs in GW-BASIC     ");
   GraphicsCopy copy;
-  Take(copy);
-  ImageFrameWriter writer(GetParam(), kCell);
-  writer.Resize(26, 80);
-  test::ImageTerminal terminal(26, 80, kCell.width_px, kCell.height_px);
-  std::string out;
-  writer.Render(copy.view(), copy.palette, {}, FrameScope::Everything, out);
-  terminal.Feed(out);
+  SendWholePage(copy);
   // GET (8,96)-(319,103), PUT (0,96): the band moves 8 pixels left.
   const PixelBlock strip = screen_.Get({8, 96}, {319, 103});
   screen_.Put({0, 96}, strip, PutAction::Pset);
   const PixelRect changed = Take(copy);
   EXPECT_EQ(changed.y, 96);
   EXPECT_EQ(changed.height, 8);
-  out.clear();
-  writer.Render(copy.view(), copy.palette, changed, FrameScope::Changes, out);
-  terminal.Feed(out);
-  ExpectShows(terminal, copy, *writer.placement());
-  EXPECT_LE(writer.placement()->CellsShowing(changed).rows, 2);
+  const std::string out = SendFrame(copy, changed, FrameScope::Changes);
+  ExpectShows(terminal_, copy, *writer_.placement());
+  EXPECT_LE(writer_.placement()->CellsShowing(changed).rows, 2);
   EXPECT_LT(out.size(), 4096u) << "a ticker step stays under 4 KB";
 }
 

@@ -1053,6 +1053,24 @@ long long CpuTicksOfTree(pid_t pid) {
   return ticks;
 }
 
+// Types `bytes` into `run` ten at a time, reading what it shows meanwhile:
+// 1000 bytes a second.
+void TypeAtAThousandBytesASecond(PtyRun& run, std::string_view bytes) {
+  for (std::size_t pos = 0; pos < bytes.size(); pos += 10) {
+    run.Type(bytes.substr(pos, 10));
+    run.WaitFor([] { return false; }, 10);
+  }
+}
+
+// After a second of quiet, the CPU clock ticks `run` and its descendants
+// take in the second that follows.
+long long IdleTicksOfTheNextSecond(PtyRun& run) {
+  run.WaitFor([] { return false; }, 1000);
+  const long long ticks_before = CpuTicksOfTree(run.pid());
+  run.WaitFor([] { return false; }, 1000);
+  return CpuTicksOfTree(run.pid()) - ticks_before;
+}
+
 // Bytes no user means as Enter or as a way out (Enter, line feed, Ctrl+C,
 // Ctrl+\, Ctrl+Z) are left out: everything else a terminal can send is in.
 std::string RandomTerminalBytes(std::mt19937& random, std::size_t count) {
@@ -1087,14 +1105,9 @@ TEST_F(TerminalDisplayTest, RandomBytesIntoALessonsPauseLeaveItWorking) {
   std::mt19937 random(20261231);
   std::string bytes = RandomTerminalBytes(random, 2000);
   bytes += "\x1b[200~" + RandomTerminalBytes(random, 10000) + "\x1b[201~" + std::string(300, 'x');
-  for (std::size_t pos = 0; pos < bytes.size(); pos += 10) {
-    run.Type(std::string_view(bytes).substr(pos, 10));
-    run.WaitFor([] { return false; }, 10);
-  }
-  run.WaitFor([] { return false; }, 1000);
-  const long long ticks_before = CpuTicksOfTree(run.pid());
-  run.WaitFor([] { return false; }, 1000);
-  EXPECT_LE(CpuTicksOfTree(run.pid()) - ticks_before, 5) << "busy a second after the last byte (clock ticks)";
+  TypeAtAThousandBytesASecond(run, bytes);
+  const long long idle_ticks = IdleTicksOfTheNextSecond(run);
+  EXPECT_LE(idle_ticks, 5) << "busy a second after the last byte (clock ticks)";
   ASSERT_EQ(kill(run.pid(), 0), 0) << "the lesson ended";
   // Esc takes back whatever was typed, Enter ends the pause: the next page.
   run.Type("\x1b");
@@ -1125,14 +1138,9 @@ TEST_F(TerminalDisplayTest, RandomBytesIntoThePracticeEditorOfLessonOne) {
   std::mt19937 random(20270101);
   std::string bytes = RandomTerminalBytes(random, 3000);
   bytes += "\x1b[200~" + RandomTerminalBytes(random, 10000) + "\x1b[201~" + std::string(300, '9');
-  for (std::size_t pos = 0; pos < bytes.size(); pos += 10) {
-    run.Type(std::string_view(bytes).substr(pos, 10));
-    run.WaitFor([] { return false; }, 10);
-  }
-  run.WaitFor([] { return false; }, 1000);
-  const long long ticks_before = CpuTicksOfTree(run.pid());
-  run.WaitFor([] { return false; }, 1000);
-  EXPECT_LE(CpuTicksOfTree(run.pid()) - ticks_before, 5) << "busy a second after the last byte (clock ticks)";
+  TypeAtAThousandBytesASecond(run, bytes);
+  const long long idle_ticks = IdleTicksOfTheNextSecond(run);
+  EXPECT_LE(idle_ticks, 5) << "busy a second after the last byte (clock ticks)";
   ASSERT_EQ(kill(run.pid(), 0), 0) << "the lesson ended";
   EXPECT_TRUE(run.term().alternate_screen());
   kill(run.pid(), SIGTERM);
@@ -1161,14 +1169,8 @@ TEST_F(TerminalDisplayTest, RandomBytesIntoAnAnswerFieldStayInTheField) {
     std::string bytes = RandomTerminalBytes(random, 3000);
     bytes += "\x1b[200~" + RandomTerminalBytes(random, 10000) + "\x1b[201~";
     bytes += std::string(500, 'a') + std::string(200, '\x7f') + "\x1b";
-    for (std::size_t pos = 0; pos < bytes.size(); pos += 10) {
-      run.Type(std::string_view(bytes).substr(pos, 10));
-      run.WaitFor([] { return false; }, 10);  // reads what it shows meanwhile: 1000 bytes a second
-    }
-    run.WaitFor([] { return false; }, 1000);
-    const long long ticks_before = CpuTicksOfTree(run.pid());
-    run.WaitFor([] { return false; }, 1000);
-    const long long idle_ticks = CpuTicksOfTree(run.pid()) - ticks_before;
+    TypeAtAThousandBytesASecond(run, bytes);
+    const long long idle_ticks = IdleTicksOfTheNextSecond(run);
     EXPECT_LE(idle_ticks, 5) << "busy a second after the last byte (clock ticks)";
     ASSERT_EQ(kill(run.pid(), 0), 0) << "the course ended";
     EXPECT_TRUE(run.term().alternate_screen());
