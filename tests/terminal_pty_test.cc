@@ -305,6 +305,12 @@ class TerminalDisplayTest : public ::testing::Test {
       })) << "cursor at " << row << "," << column;
     }
   }
+  // `line` and Enter typed on the terminal and into the twin: the same screen.
+  void TypeLineIntoBoth(PtyRun& run, CourseRun& twin, std::string_view line) {
+    run.Type(std::string(line) + "\r");
+    twin.TypeLine(line);
+    ExpectSameScreen(run, twin);
+  }
   void ExpectModesRestored(PtyRun& run) {
     EXPECT_FALSE(run.term().alternate_screen());
     EXPECT_TRUE(run.term().cursor_visible());
@@ -359,9 +365,7 @@ TEST_F(TerminalDisplayTest, MainMenuTypingAndAChildScreenOn80x25) {
   run.Type("\r");
   twin.Press(Key::Enter);
   ExpectSameScreen(run, twin);
-  run.Type("b\r");
-  twin.TypeLine("b");
-  ExpectSameScreen(run, twin);
+  TypeLineIntoBoth(run, twin, "b");
   EXPECT_EQ(twin.Chain().back(), "terminal_screen");
   // Umlauts typed as UTF-8 reach the child as code page 437.
   run.Type("Grüße");
@@ -401,9 +405,7 @@ TEST_F(TerminalDisplayTest, QuittingGivesTheTerminalBack) {
   PtyRun run(Program(), 25, 80);
   CourseRun twin("tavolin", Options());
   ExpectSameScreen(run, twin);
-  run.Type("q\r");
-  twin.TypeLine("q");
-  ExpectSameScreen(run, twin);
+  TypeLineIntoBoth(run, twin, "q");
   run.Type("j\r");
   ASSERT_NO_FATAL_FAILURE(ExpectExitedWith(run, 0));
 }
@@ -454,9 +456,7 @@ TEST_F(TerminalDisplayTest, ATooSmallTerminalIsAskedToGrowAndGivenItsSizeBack) {
   // The terminal does as asked.
   run.Resize(25, 80);
   ExpectSameScreen(run, twin);
-  run.Type("q\r");
-  twin.TypeLine("q");
-  ExpectSameScreen(run, twin);
+  TypeLineIntoBoth(run, twin, "q");
   run.Type("j\r");
   int status = 0;
   ASSERT_TRUE(run.WaitForEnd(status));
@@ -636,9 +636,7 @@ TEST_F(TerminalDisplayTest, ACertificateThatCannotBePrintedIsNamedOnceTheTermina
                            "SWAP a%,b%", "X$=RIGHT$(strasse$,2)", "laenge=LEN(adresse$)", "LCOPY", "x$=inkey$", "",
                            "FILES", R"(KILL "info.txt")", "beep", "play musik$", R"(mkdir "tavolin")", "", "j"};
   for (const char* answer : answers) {
-    run.Type(std::string(answer) + "\r");
-    twin.TypeLine(answer);
-    ExpectSameScreen(run, twin);
+    TypeLineIntoBoth(run, twin, answer);
   }
   EXPECT_EQ(TerminalScreen(run.term()).find("gedruckt"), std::string::npos);
   run.Type("x");
@@ -772,9 +770,7 @@ TEST_F(TerminalDisplayTest, AKilledLessonGivesTheMenuBack) {
   CourseRun twin("tavolin", Options());
   ExpectSameScreen(run, twin);
   for (const char* line : {"L", "7"}) {
-    run.Type(std::string(line) + "\r");
-    twin.TypeLine(line);
-    ExpectSameScreen(run, twin);
+    TypeLineIntoBoth(run, twin, line);
   }
   const pid_t lesson = DescendantNamed(run.pid(), "lektion7");
   ASSERT_GT(lesson, 0);
@@ -798,9 +794,7 @@ TEST_F(TerminalDisplayTest, AKilledLessonGivesTheMenuBack) {
   ExpectSameScreen(run, twin);
   EXPECT_NE(twin.RowText(2).find("L E K T I O N E N"), std::string::npos) << twin.Screen();
   // And it answers: back to the main menu.
-  run.Type("z\r");
-  twin.TypeLine("z");
-  ExpectSameScreen(run, twin);
+  TypeLineIntoBoth(run, twin, "z");
 }
 
 // The main program killed with SIGKILL while a lesson runs: the display
@@ -812,9 +806,7 @@ TEST_F(TerminalDisplayTest, AKilledMainProgramTakesItsLessonWithIt) {
   CourseRun twin("tavolin", Options());
   ExpectSameScreen(run, twin);
   for (const char* line : {"L", "7"}) {
-    run.Type(std::string(line) + "\r");
-    twin.TypeLine(line);
-    ExpectSameScreen(run, twin);
+    TypeLineIntoBoth(run, twin, line);
   }
   ASSERT_GT(DescendantNamed(run.pid(), "lektion7"), 0);
   const auto killed = std::chrono::steady_clock::now();
@@ -854,9 +846,7 @@ TEST_F(TerminalDisplayTest, EndingSignalsAnywhereEndTheWholeCourse) {
         CourseRun twin(place.program, Options());
         ExpectSameScreen(run, twin);
         for (const char* line : place.lines) {
-          run.Type(std::string(line) + "\r");
-          twin.TypeLine(line);
-          ExpectSameScreen(run, twin);
+          TypeLineIntoBoth(run, twin, line);
         }
         run.Type("ab");  // something typed into the field
         twin.Type("ab");
@@ -880,9 +870,7 @@ TEST_F(TerminalDisplayTest, ClosingTheTerminalEndsTheWholeCourse) {
     ExpectSameScreen(run, twin);
     if (in_lesson) {
       for (const char* line : {"L", "7"}) {
-        run.Type(std::string(line) + "\r");
-        twin.TypeLine(line);
-        ExpectSameScreen(run, twin);
+        TypeLineIntoBoth(run, twin, line);
       }
     }
     const pid_t session = run.pid();
