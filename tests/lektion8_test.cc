@@ -298,6 +298,29 @@ TEST_F(Lektion8Test, ScreensWithTheirSoundsInOrder) {
   }
 }
 
+// The keyboard is not looked at while the melody plays: a key typed then
+// waits for the test's prompt, and is the first key of its line.
+TEST_F(Lektion8Test, KeysTypedDuringTheMelodyWaitForTheNextPrompt) {
+  const std::size_t beep_and_tone = 12000 + 26364;
+  HeldSound held(wav_.path(), beep_and_tone + 48000);
+  RunOptions options = InFolder(folder_);
+  options.sound_device = held.Opener();
+  CourseRun run("lektion8", options);
+  ASSERT_TRUE(run.WaitForInput());
+  run.Type("x");
+  ASSERT_TRUE(run.WaitForInput());
+  for (const char* line : {"", "10", "1000", "", ""}) Answer(run, line);
+  run.Type("x");
+  ASSERT_TRUE(held.WaitUntilHeld());
+  run.Type("7");
+  held.Release();
+  ASSERT_TRUE(run.WaitForInput());
+  Page page = Screen4AfterTheMelody();
+  page.exact.back().text += "7";
+  page.cursor.second += 1;
+  ExpectPage(run, page);
+}
+
 struct ToneCase {
   std::string length, frequency;
   std::vector<std::pair<double, std::size_t>> sound;  // frequency (0: silence), samples

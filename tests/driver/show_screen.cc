@@ -6,11 +6,14 @@
 // Each KEY argument is text to type, or a key name in angle brackets:
 //   show_screen tavolin '<Enter>' q '<Enter>'
 // After each argument the tool waits until the program waits for a key.
-// A PROGRAM with a slash in its name is started from that folder.
+// A PROGRAM with a slash in its name is started from that folder. With
+// TAVOLIN_SOUND set (none, or a .wav path) the speaker is played there, as a
+// display would play it.
 #include <png.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -137,6 +140,9 @@ int main(int argc, char** argv) {
   if (const auto slash = program.rfind('/'); slash != std::string::npos) {
     options.program_folder = program.substr(0, slash);
     program = program.substr(slash + 1);
+  }
+  if (const char* sound = std::getenv("TAVOLIN_SOUND"); sound != nullptr) {
+    options.environment.emplace_back("TAVOLIN_SOUND", sound);
   }
   tavolin::testing::CourseRun run(program, options);
   run.WaitForInput();
