@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include "machine/speaker_queue.h"
+
 namespace tavolin {
 
 using machine::Machine;
@@ -28,6 +30,10 @@ void ChainPlace::ChildEnded() {
   ProgramChain chain(m);
   if (place_ >= 0) chain.Truncate(place_ + 1);
   chain.SetState(place_, ProgramState::Running);
+  // A child's sound ends with it: one killed in the middle of a SOUND or
+  // PLAY leaves its segments queued, and the speaker would go on playing
+  // them (a SOUND of 65535 ticks, an hour) under this program's screen.
+  machine::SpeakerQueue(m).Flush();
 }
 
 }  // namespace tavolin

@@ -4,7 +4,8 @@
 // A course program takes its place when it starts and leaves the chain when
 // it ends, on every way out; while it runs a child (SHELL) it waits for the
 // child, and when the child has ended whatever the child left on the chain
-// (a child killed before it could leave) is taken off.
+// (a child killed before it could leave) is taken off, and so is any sound
+// it left in the speaker queue.
 #pragma once
 
 #include <string_view>
@@ -28,8 +29,8 @@ class ChainPlace {
   int place() const { return place_; }
   // SHELL starts a child: this program waits for it.
   void WaitForChild();
-  // The child has ended: it and whatever it left on the chain are taken
-  // off, and this program runs again.
+  // The child has ended: it and whatever it left on the chain or in the
+  // speaker queue are taken off, and this program runs again.
   void ChildEnded();
 
  private:

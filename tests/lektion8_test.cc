@@ -3,6 +3,7 @@
 // frequency, the melody after a key (the rows below it only once it has
 // ended), the test, and the final exam it hands over to.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -11,6 +12,8 @@
 #include <optional>
 
 #include "frontend/audio/wav_sink.h"
+#include "machine/program_chain.h"
+#include "machine/speaker_queue.h"
 #include "tests/screen_check.h"
 #include "tests/sound_check.h"
 
@@ -441,6 +444,43 @@ TEST_F(Lektion8Test, LessonSevenHandsOverToThisLesson) {
   Answer(run, "");
   EXPECT_EQ(run.Chain(), (std::vector<std::string>{"lektion7", "lektion8"}));
   ExpectPage(run, Screen1BeforeTheKey());
+}
+
+// The lesson killed in the middle of its tone (65535 ticks, an hour): the
+// menu is back at once, and the rest of the tone is dropped with the
+// lesson, not played on under the menu.
+TEST_F(Lektion8Test, KilledDuringTheToneTheToneEndsWithIt) {
+  folder_.Add("tavolin");
+  HeldSound held(wav_.path(), 12000 + 48000);  // the beep, then a second of the tone
+  RunOptions options = InFolder(folder_);
+  options.sound_device = held.Opener();
+  CourseRun run("tavolin", options);
+  ASSERT_TRUE(run.WaitForInput());
+  Answer(run, "l");
+  Answer(run, "8");
+  run.Type("x");
+  ASSERT_TRUE(run.WaitForInput());
+  Answer(run);
+  Answer(run, "65535");
+  run.TypeLine("1000");
+  ASSERT_TRUE(held.WaitUntilHeld());
+  pid_t lesson = 0;
+  {
+    machine::Machine::Lock m(run.machine());
+    lesson = machine::ProgramChain(m).Pid(1);
+  }
+  ASSERT_GT(lesson, 0);
+  kill(lesson, SIGKILL);
+  ASSERT_TRUE(run.WaitForInput());
+  ExpectPage(run, LessonMenuPage(), {"tavolin"});
+  {
+    // The speaker output is still held in the tone, yet the tone, the
+    // second segment queued after the beep, counts as heard: nothing of it
+    // is left to play when the output goes on.
+    machine::Machine::Lock m(run.machine());
+    EXPECT_EQ(machine::SpeakerQueue(m).Heard(), 2u);
+  }
+  held.Release();
 }
 
 }  // namespace
