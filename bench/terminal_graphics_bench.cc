@@ -23,6 +23,7 @@
 #include "machine/video_changes.h"
 #include "runtime/graphics_screen.h"
 #include "runtime/text_console.h"
+#include "tests/drawn_page.h"
 
 namespace {
 
@@ -31,41 +32,10 @@ using frontend::GraphicsProtocol;
 
 constexpr frontend::CellSize kCell = {10, 20};
 
-frontend::PagePalette DefaultPalette() {
-  static constexpr int kDefault[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
-  frontend::PagePalette palette{};
-  for (int i = 0; i < 16; ++i) palette[i] = frontend::EgaColour(kDefault[i]);
-  return palette;
-}
+using testing::DefaultPalette;
 
-struct Page {
-  Page(int width, int height) : width(width), height(height), pixels(static_cast<std::size_t>(width) * height, 0) {}
-  frontend::PageView view() const { return {width, height, pixels.data(), width}; }
-  void Set(int x, int y, int attribute) {
-    if (x >= 0 && y >= 0 && x < width && y < height) pixels[y * width + x] = static_cast<std::uint8_t>(attribute);
-  }
-  // An ellipse outline with radii r and r * aspect; returns the changed
-  // rectangle clipped to the page.
-  frontend::PixelRect Circle(int cx, int cy, int radius, double aspect, int attribute) {
-    const int steps = 8 * radius + 8;
-    for (int step = 0; step < steps; ++step) {
-      const double angle = step * 6.283185307179586 / steps;
-      Set(cx + static_cast<int>(std::lround(radius * std::cos(angle))),
-          cy + static_cast<int>(std::lround(radius * aspect * std::sin(angle))), attribute);
-    }
-    const int vertical = static_cast<int>(std::lround(radius * aspect));
-    const int x0 = std::max(0, cx - radius), x1 = std::min(width, cx + radius + 1);
-    const int y0 = std::max(0, cy - vertical), y1 = std::min(height, cy + vertical + 1);
-    return {x0, y0, x1 - x0, y1 - y0};
-  }
-  void FillCircle(int cx, int cy, int radius, double aspect, int attribute) {
-    for (int y = 0; y < height; ++y) {
-      for (int x = 0; x < width; ++x) {
-        const double dx = x - cx, dy = (y - cy) / aspect;
-        if (dx * dx + dy * dy <= radius * radius) Set(x, y, attribute);
-      }
-    }
-  }
+struct Page : testing::DrawnPage {
+  using DrawnPage::DrawnPage;
   // Text-like pixels: cells of 8 x h with a glyph-ish pattern.
   void Text(int text_row, int first_column, int count, int cell_height, int attribute) {
     for (int c = 0; c < count; ++c) {
@@ -76,8 +46,6 @@ struct Page {
       }
     }
   }
-  int width, height;
-  std::vector<std::uint8_t> pixels;
 };
 
 Page WholePage() {

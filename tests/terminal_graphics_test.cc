@@ -18,6 +18,7 @@
 #include "frontend/terminal/image_frames.h"
 #include "frontend/terminal/kitty_encoder.h"
 #include "frontend/terminal/sixel_encoder.h"
+#include "tests/drawn_page.h"
 #include "tests/terminal_image_decoders.h"
 #include "tests/terminal_vterm.h"
 
@@ -26,13 +27,7 @@ namespace {
 
 using test::Rgb8;
 
-// The EGA default palette of mode 9.
-PagePalette DefaultPalette() {
-  static constexpr int kDefault[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
-  PagePalette palette{};
-  for (int i = 0; i < 16; ++i) palette[i] = EgaColour(kDefault[i]);
-  return palette;
-}
+using testing::DefaultPalette;
 
 // A font whose glyphs all differ (blank only for 0, 32 and 255, as in the
 // PC's font), `height` rows high.
@@ -51,28 +46,9 @@ struct TestFont {
   std::vector<std::uint8_t> rows;
 };
 
-// A graphics page the tests draw on.
-struct Page {
-  Page(int width, int height) : width(width), height(height), pixels(static_cast<std::size_t>(width) * height, 0) {}
-  PageView view() const { return {width, height, pixels.data(), width}; }
-  void Set(int x, int y, int attribute) {
-    if (x >= 0 && y >= 0 && x < width && y < height) pixels[y * width + x] = static_cast<std::uint8_t>(attribute);
-  }
-  void FillCircle(int cx, int cy, int radius, double aspect, int attribute) {
-    for (int y = 0; y < height; ++y) {
-      for (int x = 0; x < width; ++x) {
-        const double dx = x - cx, dy = (y - cy) / aspect;
-        if (dx * dx + dy * dy <= radius * radius) Set(x, y, attribute);
-      }
-    }
-  }
-  void Circle(int cx, int cy, int radius, double aspect, int attribute) {
-    for (int step = 0; step < 4 * radius * 8; ++step) {
-      const double angle = step * 3.14159265358979 * 2 / (4 * radius * 8);
-      Set(cx + static_cast<int>(std::lround(radius * std::cos(angle))),
-          cy + static_cast<int>(std::lround(radius * aspect * std::sin(angle))), attribute);
-    }
-  }
+// A graphics page the tests draw on, with text in a test font.
+struct Page : testing::DrawnPage {
+  using DrawnPage::DrawnPage;
   void Print(const TestFont& font, int text_row, int text_column, std::string_view text, int attribute) {
     for (std::size_t i = 0; i < text.size(); ++i) {
       const auto code = static_cast<std::uint8_t>(text[i]);
@@ -84,8 +60,6 @@ struct Page {
       }
     }
   }
-  int width, height;
-  std::vector<std::uint8_t> pixels;
 };
 
 // A mode 9 page of the kind lesson 6 shows: a filled circle, an outline,
