@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "machine/bell.h"
+#include "machine/keyboard_buffer.h"
 
 namespace tavolin {
 
@@ -227,8 +228,9 @@ using Clock = std::chrono::steady_clock;
 // How long past its sound's end a program waits for a speaker output that
 // has stopped reporting (a device that hangs) before it gives the sound up.
 constexpr std::chrono::seconds kOutputGraceTime{3};
-// A waiting program looks whether the speaker output still lives this often.
-constexpr int kOutputCheckMs = 1000;
+// A waiting program looks whether the speaker output still lives, and
+// whether Break was pressed, this often.
+constexpr int kOutputCheckMs = 50;
 
 Clock::time_point After(Clock::time_point start, double seconds) {
   return start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
@@ -251,6 +253,13 @@ void MachineSpeakerChannel::PlayAndWait(std::span<const SpeakerSegment> segments
       SpeakerQueue queue(m);
       heard_seen = machine_.Generation(machine::WakeWord::SpeakerHeard);
       output_present = queue.OutputPresent();
+      // Break cuts the sound short, as it stops BASIC's SOUND and PLAY;
+      // the request stays for the program, which ends at its next look at
+      // the keyboard.
+      if (machine::KeyboardBuffer(m).BreakPending()) {
+        queue.Flush();
+        return;
+      }
       if (output_present) {
         for (; next < segments.size(); ++next) {
           const std::optional<std::uint64_t> sequence = queue.Push(segments[next]);
@@ -265,14 +274,15 @@ void MachineSpeakerChannel::PlayAndWait(std::span<const SpeakerSegment> segments
       } else {
         // No speaker output: the sound is timed here, and a bell rings the
         // terminal's bell through the display.
-        for (std::size_t i = next; i < segments.size(); ++i) {
-          if (segments[i].sound == SpeakerSound::Bell) machine::Bell(m).Ring();
+        for (; next < segments.size(); ++next) {
+          if (segments[next].sound == SpeakerSound::Bell) machine::Bell(m).Ring();
         }
       }
     }
     if (!output_present) {
-      std::this_thread::sleep_until(sound_end);
-      return;
+      if (Clock::now() >= sound_end) return;
+      std::this_thread::sleep_until(std::min(sound_end, Clock::now() + std::chrono::milliseconds(kOutputCheckMs)));
+      continue;
     }
     if (all_heard) return;
     const auto until_give_up = std::chrono::duration_cast<std::chrono::milliseconds>(

@@ -89,7 +89,9 @@ std::vector<machine::SpeakerSegment> MusicSegments(std::string_view music, PlayS
 // The channel through the machine's speaker queue to the speaker output of
 // the process that owns the display. Where no speaker output takes the
 // segments, the channel times them itself in silence, and a bell rings the
-// terminal's bell through the display.
+// terminal's bell through the display. Keys typed meanwhile wait for the
+// program's next input; a Break cuts the sound short (as it stops BASIC's
+// SOUND and PLAY) and stays for the program to take.
 class MachineSpeakerChannel final : public SpeakerChannel {
  public:
   explicit MachineSpeakerChannel(machine::Machine& machine) : machine_(machine) {}

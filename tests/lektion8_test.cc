@@ -483,5 +483,34 @@ TEST_F(Lektion8Test, KilledDuringTheToneTheToneEndsWithIt) {
   held.Release();
 }
 
+// Break in the middle of the tone (65535 ticks, an hour) cuts it short, and
+// the lesson ends at its next look at the keyboard, the screen's pause:
+// with a speaker output (held in the tone meanwhile) and without one, where
+// the lesson times the tone itself.
+TEST_F(Lektion8Test, BreakCutsTheToneShortAndEndsTheLesson) {
+  for (const bool with_output : {true, false}) {
+    SCOPED_TRACE(with_output ? "with a speaker output" : "timed by the lesson");
+    HeldSound held(wav_.path(), 12000 + 48000);  // the beep, then a second of the tone
+    RunOptions options = InFolder(folder_);
+    if (with_output) options.sound_device = held.Opener();
+    CourseRun run("lektion8", options);
+    ASSERT_TRUE(run.WaitForInput());
+    run.Type("x");
+    ASSERT_TRUE(run.WaitForInput());
+    Answer(run);
+    Answer(run, "65535");
+    run.TypeLine("1000");
+    if (with_output) {
+      ASSERT_TRUE(held.WaitUntilHeld());
+    } else {
+      ASSERT_TRUE(run.WaitForKeysTaken());
+    }
+    run.Press(Key::Break);
+    EXPECT_TRUE(run.WaitForEnd()) << run.Screen();
+    EXPECT_EQ(run.exit_status(), 0);
+    held.Release();
+  }
+}
+
 }  // namespace
 }  // namespace tavolin
