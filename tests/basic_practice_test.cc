@@ -403,7 +403,8 @@ TEST(PracticeSave, SaysThatNothingIsSavedAndWritesNothing) {
 // Waits until the practice waits for a key again, breaking a program that
 // runs on; false when it does not answer even to Break.
 bool Responds(CourseRun& run) {
-  for (int attempt = 0; attempt < 30; ++attempt) {
+  // Ten seconds in all: a long listing under a loaded machine is slow, not hung.
+  for (int attempt = 0; attempt < 100; ++attempt) {
     if (run.WaitForInput()) return true;
     run.Press(Key::Break);
   }

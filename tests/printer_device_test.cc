@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <chrono>
+#include <thread>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -349,6 +350,13 @@ TEST(PrinterDeviceTest, NoSpoolerOrAFailingOneEndsTheJobInTimeAndSaysWhy) {
     ASSERT_TRUE(pgid.has_value()) << "the stand-in never ran";
     const pid_t group = static_cast<pid_t>(std::atoi(pgid->c_str()));
     ASSERT_GT(group, 1);
+    // The group was killed when the job ended; a grandchild such as the
+    // stand-in's sleep is gone once the kernel has delivered that kill,
+    // which under load may take a moment after lp itself was reaped.
+    const auto group_gone_by = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (RunningInGroup(group) != 0 && std::chrono::steady_clock::now() < group_gone_by) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     EXPECT_EQ(RunningInGroup(group), 0) << "a process of the spooler still runs";
     EXPECT_NE(kill(group, 0), 0) << "the spooler was not reaped";
   }
