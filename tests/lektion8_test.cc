@@ -512,5 +512,23 @@ TEST_F(Lektion8Test, BreakCutsTheToneShortAndEndsTheLesson) {
   }
 }
 
+// Without the exam beside it the hand-over fails as the launcher's do, and
+// the lesson ends all the same, as after the exam.
+TEST_F(Lektion8Test, WithoutTheExamTheLessonEndsAfterTheTest) {
+  ProgramFolder folder;
+  folder.Add("lektion8");
+  RunOptions options = InFolder(folder);
+  options.environment = {{"TAVOLIN_SOUND", wav_.path()}};
+  CourseRun run("lektion8", options);
+  ToTheTest(run);
+  for (const char* line : {"BEEP", "SOUND 3000,50", "PLAY musik$", ""}) run.TypeLine(line);
+  EXPECT_TRUE(run.WaitForEnd()) << run.Screen();
+  EXPECT_EQ(run.exit_status(), 0);
+  // The interpreter's word on the missing program, below the test's last
+  // prompt on the screen the lesson leaves.
+  EXPECT_EQ(run.RowText(21), Pause(33));
+  EXPECT_NE(run.RowText(22).find("klausur"), std::string::npos) << run.Screen();
+}
+
 }  // namespace
 }  // namespace tavolin
