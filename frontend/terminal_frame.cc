@@ -1,5 +1,6 @@
 #include "frontend/terminal_frame.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "machine/cp437.h"
@@ -98,6 +99,26 @@ Picture ComposeTextPage(const machine::TextPage& screen, BlinkPhase phase, int a
     picture.cursor = {CursorVisibility::Shown, cursor_row, cursor_column * cells_per_character, screen.cursor_shape};
   }
   return picture;
+}
+
+Picture CutToFit(const Picture& whole, int rows, int columns) {
+  Picture part;
+  part.rows = std::clamp(rows, 1, std::max(whole.rows, 1));
+  part.columns = std::clamp(columns, 1, std::max(whole.columns, 1));
+  const bool cursor_shown = whole.cursor.visibility == CursorVisibility::Shown;
+  // The first row and column shown: 0, or as far on as the cursor needs.
+  const auto origin = [&](int cursor_at, int shown, int size) {
+    return cursor_shown ? std::clamp(cursor_at - shown + 1, 0, size - shown) : 0;
+  };
+  const int top = origin(whole.cursor.row, part.rows, whole.rows);
+  const int left = origin(whole.cursor.column, part.columns, whole.columns);
+  part.cells.reserve(static_cast<std::size_t>(part.rows) * part.columns);
+  for (int r = 0; r < part.rows; ++r) {
+    for (int c = 0; c < part.columns; ++c) part.cells.push_back(whole.at(top + r, left + c));
+  }
+  part.blinking = whole.blinking;
+  if (cursor_shown) part.cursor = {CursorVisibility::Shown, whole.cursor.row - top, whole.cursor.column - left, whole.cursor.shape};
+  return part;
 }
 
 Picture ComposeSizeNotice(int rows, int columns) {

@@ -93,6 +93,11 @@ inline constexpr int kBlinkHalfPeriodMs = 267;
 // each character takes two cells, its glyph and then its background.
 Picture ComposeTextPage(const machine::TextPage& screen, BlinkPhase phase, int available_rows);
 
+// The part of `whole` that fits a terminal of `rows` by `columns`: from the
+// top left, moved down and right just as far as keeps the cursor mark in
+// view, so that the row being typed into stays visible.
+Picture CutToFit(const Picture& whole, int rows, int columns);
+
 // The picture shown when the terminal is too small for the screen: a short
 // German notice with the size needed, in the middle of a terminal of `rows`
 // by `columns`.

@@ -91,6 +91,7 @@ OutputState TerminalVideoOutput::Show(const VideoFrame& frame) {
   const bool too_small = size_.rows < kLeastRows || size_.columns < kLeastColumns;
   std::string bytes;
   if (frame.graphics.graphics() && !too_small) {
+    shown_whole_ = true;
     // A switch of mode (perhaps to the same mode and back, between two
     // frames) changed every pixel.
     const PixelRect changed = frame.changes.Has(machine::VideoPart::Mode)
@@ -104,8 +105,15 @@ OutputState TerminalVideoOutput::Show(const VideoFrame& frame) {
   }
   // Back to the text mode: the images go, the text is drawn whole.
   graphics_.Leave(renderer_, bytes);
-  const Picture picture = too_small ? ComposeSizeNotice(size_.rows, size_.columns)
-                                    : ComposeTextPage(frame.text, blink_phase_, size_.rows);
+  // A terminal that was large enough and has shrunk shows the part of the
+  // text screen that fits; one that has never been large enough, or a
+  // graphics page, shows what it needs (it was asked to grow when taken).
+  const bool cut = too_small && shown_whole_ && !frame.graphics.graphics();
+  const Picture picture =
+      !too_small ? ComposeTextPage(frame.text, blink_phase_, size_.rows)
+      : cut      ? CutToFit(ComposeTextPage(frame.text, blink_phase_, machine::kTextRows), size_.rows, size_.columns)
+                 : ComposeSizeNotice(size_.rows, size_.columns);
+  if (!too_small) shown_whole_ = true;
   renderer_.Render(picture, bytes);
   if (!picture.blinking) blink_phase_ = BlinkPhase::On;
   if (picture.blinking && !picture_blinks_) next_blink_ns_ = now + kBlinkHalfPeriodMs * 1000000LL;

@@ -65,6 +65,8 @@ class TerminalVideoOutput final : public VideoOutput {
   GraphicsView graphics_;
   // When the picture must be shown again though the machine is unchanged.
   std::optional<long long> redraw_due_ns_;
+  // Whether the terminal has been large enough for the whole screen.
+  bool shown_whole_ = false;
 };
 
 // The bell as the terminal's own (BEL): one for however many tones came

@@ -279,6 +279,53 @@ TEST(TerminalFrame, TooSmallTerminalShowsTheNotice) {
   EXPECT_NE(text.find("vergrößern"), std::string::npos);
 }
 
+// A terminal that shrank: the part of the screen that fits, moved just far
+// enough to keep the cursor in view, and drawn without garbling.
+TEST(TerminalFrame, ShrunkTerminalShowsThePartThatFitsWithTheCursor) {
+  Picture whole;
+  whole.rows = 25;
+  whole.columns = 80;
+  for (int r = 0; r < 25; ++r) {
+    for (int c = 0; c < 80; ++c) {
+      whole.cells.push_back({static_cast<char32_t>(U'A' + (r + c) % 26), kPcPalette[r % 16], kPcPalette[0]});
+    }
+  }
+  const struct {
+    CursorVisibility visibility;
+    int cursor_row, cursor_column;  // from 0
+    int rows, columns;
+    int top, left;  // the expected first row and column shown
+  } cases[] = {
+      {CursorVisibility::Hidden, 24, 79, 20, 60, 0, 0},   // no cursor: the top left
+      {CursorVisibility::Shown, 3, 5, 20, 60, 0, 0},      // the cursor already in view
+      {CursorVisibility::Shown, 21, 47, 20, 60, 2, 0},    // the menu's prompt row
+      {CursorVisibility::Shown, 24, 79, 20, 60, 5, 20},   // bottom right corner
+      {CursorVisibility::Shown, 24, 79, 10, 100, 15, 0},  // wider than the screen: every column
+  };
+  for (const auto& c : cases) {
+    whole.cursor = {c.visibility, c.cursor_row, c.cursor_column, CursorShape::Underline};
+    const Picture part = CutToFit(whole, c.rows, c.columns);
+    SCOPED_TRACE(::testing::Message() << "cursor " << c.cursor_row << "," << c.cursor_column << " in " << c.rows
+                                    << " x " << c.columns);
+    ASSERT_EQ(part.rows, std::min(c.rows, 25));
+    ASSERT_EQ(part.columns, std::min(c.columns, 80));
+    EXPECT_EQ(part.at(0, 0), whole.at(c.top, c.left));
+    EXPECT_EQ(part.at(part.rows - 1, part.columns - 1), whole.at(c.top + part.rows - 1, c.left + part.columns - 1));
+    EXPECT_EQ(part.cursor.visibility, c.visibility);
+    if (c.visibility == CursorVisibility::Shown) {
+      EXPECT_EQ(part.cursor.row, c.cursor_row - c.top);
+      EXPECT_EQ(part.cursor.column, c.cursor_column - c.left);
+    }
+  }
+  // Drawn on the shrunk terminal it fills it exactly.
+  whole.cursor = {CursorVisibility::Shown, 21, 47, CursorShape::Underline};
+  const Picture part = CutToFit(whole, 20, 60);
+  FrameRenderer renderer(kTrueColour, 20, 60);
+  VirtualTerminal term(20, 60);
+  term.Write(Frame(renderer, part));
+  ExpectShows(term, part, 0, 0);
+}
+
 TEST(TerminalColours, CubeColoursAreTheNearestOutsideTheThemedSixteen) {
   // PC colour, the 256-colour index nearest to it.
   const int expected[16] = {16, 19, 34, 37, 124, 127, 130, 248, 240, 63, 83, 87, 203, 207, 227, 231};

@@ -392,11 +392,27 @@ TEST_F(TerminalDisplayTest, ResizeRedrawsCentred) {
   ExpectSameScreen(run, twin);
   run.Resize(31, 100);
   ExpectSameScreen(run, twin, 1, 3, 10);
-  // Too small: the notice instead of a garbled screen; large enough again:
-  // the screen.
+  // Shrunk below 80 x 24: the part of the screen that fits, with the
+  // prompt's row and the cursor in it (never a garbled screen); large
+  // enough again: the whole screen.
   run.Resize(20, 60);
-  EXPECT_TRUE(run.WaitFor([&] { return TerminalScreen(run.term()).find("zu klein") != std::string::npos; }))
-      << TerminalScreen(run.term());
+  const auto [cursor_row, cursor_column] = twin.Cursor();
+  ASSERT_TRUE(twin.CursorVisible());
+  const int top = std::max(cursor_row - 20, 0);  // rows counted from 1 on the PC, from 0 on the terminal
+  const auto part_differs = [&] {
+    std::string out;
+    for (int r = 0; r < 20; ++r) {
+      for (int c = 0; c < 60; ++c) {
+        const char32_t glyph = frontend::GlyphOf(twin.Character(top + r + 1, c + 1));
+        if (run.term().Glyph(r, c) != glyph && out.size() < 2000) {
+          out += "row " + std::to_string(top + r + 1) + " column " + std::to_string(c + 1) + " differs\n";
+        }
+      }
+    }
+    return out;
+  };
+  EXPECT_TRUE(run.WaitFor([&] { return part_differs().empty(); })) << part_differs() << TerminalScreen(run.term());
+  EXPECT_LT(cursor_column, 60);
   run.Resize(25, 80);
   ExpectSameScreen(run, twin);
 }
