@@ -16,6 +16,12 @@ namespace tavolin::audio {
 
 enum class SinkStatus { Ok, Failed };
 
+// How long `samples` take to play at `sample_rate_hz`.
+inline std::chrono::steady_clock::duration SamplesDuration(std::uint64_t samples, int sample_rate_hz) {
+  return std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+      std::chrono::duration<double>(static_cast<double>(samples) / sample_rate_hz));
+}
+
 class AudioSink {
  public:
   virtual ~AudioSink() = default;

@@ -11,17 +11,12 @@ constexpr std::chrono::milliseconds kLead{10};
 
 }  // namespace
 
-ClockSink::Clock::duration ClockSink::SamplesTime(std::uint64_t samples) const {
-  return std::chrono::duration_cast<Clock::duration>(
-      std::chrono::duration<double>(static_cast<double>(samples) / sample_rate_hz_));
-}
-
 SinkStatus ClockSink::Write(std::span<const std::int16_t> samples) {
   const Clock::time_point now = Clock::now();
   // After an idle time the timeline starts again from now.
   if (restart_ && due_ < now) due_ = now;
   restart_ = false;
-  due_ += SamplesTime(samples.size());
+  due_ += SamplesDuration(samples.size(), sample_rate_hz_);
   written_ += samples.size();
   std::this_thread::sleep_until(due_ - kLead);
   return SinkStatus::Ok;

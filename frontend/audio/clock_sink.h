@@ -26,8 +26,6 @@ class ClockSink final : public AudioSink {
   Clock::time_point PlayedBy() const override { return due_; }
 
  private:
-  Clock::duration SamplesTime(std::uint64_t samples) const;
-
   int sample_rate_hz_;
   std::uint64_t written_ = 0;
   Clock::time_point due_{};  // when the last sample written has been played

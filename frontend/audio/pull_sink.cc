@@ -36,17 +36,12 @@ SinkStatus PullSink::Write(std::span<const std::int16_t> samples) {
   return SinkStatus::Ok;
 }
 
-PullSink::Clock::duration PullSink::SamplesTime(std::uint64_t samples) const {
-  return std::chrono::duration_cast<Clock::duration>(
-      std::chrono::duration<double>(static_cast<double>(samples) / sample_rate_hz_));
-}
-
 SinkStatus PullSink::Drain() {
   Clock::time_point played_by;
   {
     std::unique_lock lock(mutex_);
     if (!WaitFor(lock, [this] { return consumed_ == written_; })) return SinkStatus::Failed;
-    played_by = last_pull_ + SamplesTime(last_pull_taken_);
+    played_by = last_pull_ + SamplesDuration(last_pull_taken_, sample_rate_hz_);
   }
   std::this_thread::sleep_until(played_by);
   return SinkStatus::Ok;
@@ -82,7 +77,7 @@ void PullSink::Fail() {
 
 PullSink::Clock::time_point PullSink::PlayedBy() const {
   std::lock_guard lock(mutex_);
-  return last_pull_ + SamplesTime(written_ - consumed_ + last_pull_taken_);
+  return last_pull_ + SamplesDuration(written_ - consumed_ + last_pull_taken_, sample_rate_hz_);
 }
 
 }  // namespace tavolin::audio

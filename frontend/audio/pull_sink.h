@@ -42,7 +42,6 @@ class PullSink final : public AudioSink {
   // Waits until `ready` holds; false when the device stalled or failed.
   template <typename Ready>
   bool WaitFor(std::unique_lock<std::mutex>& lock, Ready ready);
-  Clock::duration SamplesTime(std::uint64_t samples) const;
 
   const int sample_rate_hz_;
   const Clock::duration stall_limit_;

@@ -23,8 +23,8 @@ StandInDevice::~StandInDevice() {
 void StandInDevice::Run() {
   using Clock = std::chrono::steady_clock;
   std::vector<std::int16_t> period(static_cast<std::size_t>(options_.period_samples));
-  const auto period_time = std::chrono::duration_cast<Clock::duration>(
-      std::chrono::duration<double>(static_cast<double>(options_.period_samples) / options_.sample_rate_hz));
+  const Clock::duration period_time =
+      SamplesDuration(static_cast<std::uint64_t>(options_.period_samples), options_.sample_rate_hz);
   Clock::time_point next = Clock::now();
   std::uint64_t taken = 0;
   while (!stop_) {
