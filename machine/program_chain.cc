@@ -34,7 +34,7 @@ void ProgramChain::Truncate(int place) {
 }
 
 void ProgramChain::SetState(int place, ProgramState state) {
-  if (place < 0 || place >= Count()) return;
+  if (!Holds(place)) return;
   detail::ProgramEntry& entry = segment_.chain.programs[place];
   if (entry.state == state) return;
   entry.state = state;
@@ -48,26 +48,28 @@ void ProgramChain::NoteKeyboardLook(int place, KeyWait wait, KeyboardFinding fin
 
 int ProgramChain::Count() const { return static_cast<int>(segment_.chain.count); }
 
+bool ProgramChain::Holds(int place) const { return place >= 0 && place < Count(); }
+
 std::string ProgramChain::Name(int place) const {
-  if (place < 0 || place >= Count()) return {};
+  if (!Holds(place)) return {};
   const char* name = segment_.chain.programs[place].name;
   return std::string(name, strnlen(name, sizeof(segment_.chain.programs[place].name)));
 }
 
 std::int32_t ProgramChain::Pid(int place) const {
-  return place < 0 || place >= Count() ? -1 : segment_.chain.programs[place].pid;
+  return Holds(place) ? segment_.chain.programs[place].pid : -1;
 }
 
 void ProgramChain::CountEmptyPoll(int place) {
-  if (place >= 0 && place < Count()) ++segment_.chain.programs[place].empty_polls;
+  if (Holds(place)) ++segment_.chain.programs[place].empty_polls;
 }
 
 std::uint32_t ProgramChain::EmptyPolls(int place) const {
-  return place < 0 || place >= Count() ? 0 : segment_.chain.programs[place].empty_polls;
+  return Holds(place) ? segment_.chain.programs[place].empty_polls : 0;
 }
 
 std::optional<ProgramState> ProgramChain::State(int place) const {
-  if (place < 0 || place >= Count()) return std::nullopt;
+  if (!Holds(place)) return std::nullopt;
   return segment_.chain.programs[place].state;
 }
 

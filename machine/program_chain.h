@@ -72,6 +72,9 @@ class ProgramChain {
   std::optional<ProgramState> State(int place) const;
 
  private:
+  // Whether `place` is a place in the chain (not -1, not past its end).
+  bool Holds(int place) const;
+
   Machine::Lock& lock_;
   detail::SegmentLayout& segment_;
 };
