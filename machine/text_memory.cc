@@ -19,6 +19,11 @@ void TextMemory::RowsChanged(int first_row, int last_row) {
   lock_.Wake(WakeWord::Video);
 }
 
+void TextMemory::CursorChanged() {
+  lock_.layout().video_changes.Add(VideoPart::Cursor);
+  lock_.Wake(WakeWord::Video);
+}
+
 bool TextMemory::OnGraphicsPage() const { return GraphicsMemory(lock_).GraphicsMode(); }
 
 void TextMemory::DrawCells(int row, int first_column, int last_column) {
@@ -65,8 +70,7 @@ void TextMemory::ScrollUp(int last_row, std::uint8_t fill_attribute) {
   }
   for (Cell& cell : cells[last_row - 1]) cell = {kBlank, fill_attribute};
   RowsChanged(1, last_row);
-  GraphicsMemory graphics(lock_);
-  if (graphics.GraphicsMode()) graphics.ScrollTextRows(last_row);
+  if (OnGraphicsPage()) GraphicsMemory(lock_).ScrollTextRows(last_row);
 }
 
 void TextMemory::Clear(int first_row, int last_row, std::uint8_t attribute) {
@@ -74,8 +78,7 @@ void TextMemory::Clear(int first_row, int last_row, std::uint8_t attribute) {
     for (Cell& cell : page_.cells[row - 1]) cell = {kBlank, attribute};
   }
   RowsChanged(first_row, last_row);
-  GraphicsMemory graphics(lock_);
-  if (graphics.GraphicsMode()) graphics.ClearTextRows(first_row, last_row);
+  if (OnGraphicsPage()) GraphicsMemory(lock_).ClearTextRows(first_row, last_row);
 }
 
 void TextMemory::MoveCursor(int row, int column) {
@@ -84,16 +87,14 @@ void TextMemory::MoveCursor(int row, int column) {
   if (new_row == page_.cursor_row && new_column == page_.cursor_column) return;
   page_.cursor_row = new_row;
   page_.cursor_column = new_column;
-  lock_.layout().video_changes.Add(VideoPart::Cursor);
-  lock_.Wake(WakeWord::Video);
+  CursorChanged();
 }
 
 void TextMemory::SetCursorMark(CursorVisibility visibility, CursorShape shape) {
   if (page_.cursor_visibility == visibility && page_.cursor_shape == shape) return;
   page_.cursor_visibility = visibility;
   page_.cursor_shape = shape;
-  lock_.layout().video_changes.Add(VideoPart::Cursor);
-  lock_.Wake(WakeWord::Video);
+  CursorChanged();
 }
 
 VideoChanges TakeVideoChanges(Machine::Lock& lock) {

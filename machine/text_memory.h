@@ -95,6 +95,7 @@ class TextMemory {
 
  private:
   void RowsChanged(int first_row, int last_row);
+  void CursorChanged();
   void DrawCells(int row, int first_column, int last_column);
 
   Machine::Lock& lock_;
