@@ -245,9 +245,9 @@ void PrintJob::WriteLine(std::string_view cp437_text) {
   WriteToDevice(bytes);
 }
 
-void PrintJob::Fail(std::string why) {
+void PrintJob::DeviceFailed(int error) {
   failed_ = true;
-  if (problem_.empty()) problem_ = std::move(why);
+  if (problem_.empty()) problem_ = kPrinterVariable + ("=" + device_path_) + ": " + DeviceProblem(error);
 }
 
 void PrintJob::OpenDevice() {
@@ -256,15 +256,13 @@ void PrintJob::OpenDevice() {
   // without a printer) must not stop the program in open() or write().
   device_fd_ = open(device_path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
                     0644);
-  if (device_fd_ < 0) Fail(kPrinterVariable + ("=" + device_path_) + ": " + DeviceProblem(errno));
+  if (device_fd_ < 0) DeviceFailed(errno);
 }
 
 void PrintJob::WriteToDevice(std::string_view bytes) {
   if (device_fd_ < 0) OpenDevice();
   if (failed_) return;
-  if (!WriteWithin(device_fd_, bytes, deadline_ms_)) {
-    Fail(kPrinterVariable + ("=" + device_path_) + ": " + DeviceProblem(errno));
-  }
+  if (!WriteWithin(device_fd_, bytes, deadline_ms_)) DeviceFailed(errno);
 }
 
 void PrintJob::Finish() {

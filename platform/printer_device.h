@@ -64,7 +64,8 @@ class PrintJob {
   enum class Destination { Device, Spooler };
   void OpenDevice();
   void WriteToDevice(std::string_view bytes);
-  void Fail(std::string why);
+  // Ends the job for the device error `error`, which names the device.
+  void DeviceFailed(int error);
 
   SpoolerText spooler_text_;
   Destination destination_;
