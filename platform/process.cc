@@ -41,7 +41,7 @@ std::string ExecutableFolder() {
   return slash == std::string::npos ? std::string() : path.substr(0, slash == 0 ? 1 : slash);
 }
 
-// Set by the build from the install folders (cmake/install.cmake).
+// Set by the build from the install folders (cmake/TavolinInstall.cmake).
 #ifndef TAVOLIN_PROGRAM_FOLDER_FROM_BIN
 #define TAVOLIN_PROGRAM_FOLDER_FROM_BIN "../libexec/tavoline"
 #endif
