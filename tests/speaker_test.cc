@@ -32,17 +32,20 @@ struct Expected {
 constexpr double kSilence = 0;
 constexpr double kTooShortToMeasure = -1;  // a tone, of less than a cycle
 
-class SpeakerHeard : public ::testing::Test {
- protected:
-  std::vector<SoundPiece> Heard() { return Pieces(ReadWav(wav_.path())); }
+// A machine of its own whose speaker output writes a WAV file; a table of
+// cases takes a fresh one per case, so each case is heard from sample 0.
+struct HeardSpeaker {
+  std::vector<SoundPiece> Heard() { return Pieces(ReadWav(wav.path())); }
 
-  TempWav wav_;
-  std::unique_ptr<machine::Machine> machine_ = machine::Machine::Create();
-  std::unique_ptr<audio::SpeakerOutput> output_ =
-      audio::SpeakerOutput::Start(*machine_, {audio::SoundTarget::WavFile, wav_.path()}, nullptr);
-  MachineSpeakerChannel channel_{*machine_};
-  Speaker speaker_{channel_};
+  TempWav wav;
+  std::unique_ptr<machine::Machine> machine = machine::Machine::Create();
+  std::unique_ptr<audio::SpeakerOutput> output =
+      audio::SpeakerOutput::Start(*machine, {audio::SoundTarget::WavFile, wav.path()}, nullptr);
+  MachineSpeakerChannel channel{*machine};
+  Speaker speaker{channel};
 };
+
+class SpeakerHeard : public ::testing::Test, protected HeardSpeaker {};
 
 void ExpectSound(const std::vector<SoundPiece>& heard, const std::vector<Expected>& expected,
                  double tolerance = 0.005) {
@@ -102,13 +105,9 @@ TEST_F(SpeakerHeard, MusicLanguage) {
   };
   for (const MusicCase& c : cases) {
     SCOPED_TRACE("PLAY \"" + c.music + "\"");
-    TempWav wav;
-    auto machine = machine::Machine::Create();
-    auto output = audio::SpeakerOutput::Start(*machine, {audio::SoundTarget::WavFile, wav.path()}, nullptr);
-    MachineSpeakerChannel channel(*machine);
-    Speaker speaker(channel);
-    speaker.Play(c.music);
-    ExpectSound(Pieces(ReadWav(wav.path())), c.sound);
+    HeardSpeaker fresh;
+    fresh.speaker.Play(c.music);
+    ExpectSound(fresh.Heard(), c.sound);
   }
 }
 
@@ -136,13 +135,9 @@ TEST_F(SpeakerHeard, MusicOutsideTheRanges) {
   };
   for (const MusicCase& c : cases) {
     SCOPED_TRACE("PLAY \"" + c.music + "\"");
-    TempWav wav;
-    auto machine = machine::Machine::Create();
-    auto output = audio::SpeakerOutput::Start(*machine, {audio::SoundTarget::WavFile, wav.path()}, nullptr);
-    MachineSpeakerChannel channel(*machine);
-    Speaker speaker(channel);
-    speaker.Play(c.music);
-    ExpectSound(Pieces(ReadWav(wav.path())), c.sound);
+    HeardSpeaker fresh;
+    fresh.speaker.Play(c.music);
+    ExpectSound(fresh.Heard(), c.sound);
   }
 }
 
@@ -150,10 +145,10 @@ TEST_F(SpeakerHeard, MusicOutsideTheRanges) {
 // and silent 1/24 s, four seconds in all; the settings stay for the next
 // call, which plays the C of octave 3 as an eighth.
 TEST_F(SpeakerHeard, MelodyAndTheSettingsItLeaves) {
-  speaker_.Play("MB T90 L8 O3 CCDCFE CCDCGF");
+  speaker.Play("MB T90 L8 O3 CCDCFE CCDCGF");
   const PlaySettings after{3, 8, 90, Articulation::Normal};
-  EXPECT_EQ(speaker_.settings(), after);
-  speaker_.Play("C");
+  EXPECT_EQ(speaker.settings(), after);
+  speaker.Play("C");
   const double c = 523.25, d = 587.33, e = 659.26, f = 698.46, g = 783.99;
   std::vector<Expected> expected;
   for (const double note : {c, c, d, c, f, e, c, c, d, c, g, f, c}) {
@@ -188,20 +183,16 @@ TEST_F(SpeakerHeard, SoundAtTheTimersFrequencyForWholeStepsOfATick) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("SOUND " + std::to_string(c.frequency_hz) + "," + std::to_string(c.duration_ticks));
-    TempWav wav;
-    auto machine = machine::Machine::Create();
-    auto output = audio::SpeakerOutput::Start(*machine, {audio::SoundTarget::WavFile, wav.path()}, nullptr);
-    MachineSpeakerChannel channel(*machine);
-    Speaker speaker(channel);
-    speaker.Sound(c.frequency_hz, c.duration_ticks);
+    HeardSpeaker fresh;
+    fresh.speaker.Sound(c.frequency_hz, c.duration_ticks);
     // The timer's frequency is told apart from the one asked for.
-    ExpectSound(Pieces(ReadWav(wav.path())), c.sound, 0.00005);
-    EXPECT_EQ(speaker.settings(), PlaySettings{});
+    ExpectSound(fresh.Heard(), c.sound, 0.00005);
+    EXPECT_EQ(fresh.speaker.settings(), PlaySettings{});
   }
 }
 
 TEST_F(SpeakerHeard, BeepIsAQuarterSecondAt800Hz) {
-  speaker_.Beep();
+  speaker.Beep();
   ExpectSound(Heard(), {{800.0, 12000}});
 }
 
