@@ -227,6 +227,12 @@ class Lektion8Test : public ::testing::Test {
     options.environment = {{"TAVOLIN_SOUND", wav_.path()}};
     return options;
   }
+  // The lesson's sound played through `held`, which stops it where told.
+  RunOptions HeldOptions(HeldSound& held) {
+    RunOptions options = InFolder(folder_);
+    options.sound_device = held.Opener();
+    return options;
+  }
   std::vector<SoundPiece> NewSound() { return SoundSince(wav_.path(), heard_, &heard_); }
 
   // Through screens 1 to 4 with Enter, 10 and 1000 for the tone.
@@ -249,9 +255,7 @@ TEST_F(Lektion8Test, ScreensWithTheirSoundsInOrder) {
   // The melody is held one second in, to see the screen while it plays.
   const std::size_t beep_and_tone = 12000 + 26364;
   HeldSound held(wav_.path(), beep_and_tone + 48000);
-  RunOptions options = InFolder(folder_);
-  options.sound_device = held.Opener();
-  CourseRun run("lektion8", options);
+  CourseRun run("lektion8", HeldOptions(held));
   ASSERT_TRUE(run.WaitForInput());
   ExpectPage(run, Screen1BeforeTheKey(), {"lektion8"});
   EXPECT_TRUE(NewSound().empty()) << "nothing sounds before the key";
@@ -306,9 +310,7 @@ TEST_F(Lektion8Test, ScreensWithTheirSoundsInOrder) {
 TEST_F(Lektion8Test, KeysTypedDuringTheMelodyWaitForTheNextPrompt) {
   const std::size_t beep_and_tone = 12000 + 26364;
   HeldSound held(wav_.path(), beep_and_tone + 48000);
-  RunOptions options = InFolder(folder_);
-  options.sound_device = held.Opener();
-  CourseRun run("lektion8", options);
+  CourseRun run("lektion8", HeldOptions(held));
   ASSERT_TRUE(run.WaitForInput());
   run.Type("x");
   ASSERT_TRUE(run.WaitForInput());
@@ -452,9 +454,7 @@ TEST_F(Lektion8Test, LessonSevenHandsOverToThisLesson) {
 TEST_F(Lektion8Test, KilledDuringTheToneTheToneEndsWithIt) {
   folder_.Add("tavolin");
   HeldSound held(wav_.path(), 12000 + 48000);  // the beep, then a second of the tone
-  RunOptions options = InFolder(folder_);
-  options.sound_device = held.Opener();
-  CourseRun run("tavolin", options);
+  CourseRun run("tavolin", HeldOptions(held));
   ASSERT_TRUE(run.WaitForInput());
   Answer(run, "l");
   Answer(run, "8");
