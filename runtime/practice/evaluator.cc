@@ -170,6 +170,21 @@ void Evaluator::Fault(BasicError error, const Place& place) {
   continue_place_.reset();
 }
 
+void Evaluator::KeepForCont(const Place& resume) {
+  if (resume.line) {
+    continue_place_ = resume;
+  } else {
+    continue_place_.reset();
+  }
+}
+
+void Evaluator::ReportBreak(const Place& at, const Place& resume) {
+  StartRow();
+  Write(at.line ? "Break in " + std::to_string(*at.line) : std::string("Break"));
+  EndRow();
+  KeepForCont(resume);
+}
+
 void Evaluator::Warn(BasicError error) {
   StartRow();
   Write(MessageOf(error));
@@ -237,10 +252,7 @@ AfterLine Evaluator::RunFrom(Place place, std::string_view direct_text) {
     std::string_view text = direct_text;
     if (place.line) {
       if (console_.TakeBreak()) {
-        StartRow();
-        Write("Break in " + std::to_string(*place.line));
-        EndRow();
-        continue_place_ = place;
+        ReportBreak(place, place);
         return AfterLine::Ok;
       }
       const std::string* stored = program_.Find(*place.line);
@@ -273,14 +285,7 @@ AfterLine Evaluator::RunFrom(Place place, std::string_view direct_text) {
       Fault(fault.error, place);
       return AfterLine::Ok;
     } catch (const BreakInInput&) {
-      StartRow();
-      Write(place.line ? "Break in " + std::to_string(*place.line) : std::string("Break"));
-      EndRow();
-      if (place.line) {
-        continue_place_ = place;
-      } else {
-        continue_place_.reset();
-      }
+      ReportBreak(place, place);
       return AfterLine::Ok;
     }
     if (leave_) return AfterLine::Leave;
@@ -322,21 +327,10 @@ Evaluator::Flow Evaluator::Execute(const Statement& statement, Place& place, Pla
           console_.Cls();
           column_ = 0;
         } else if constexpr (std::is_same_v<S, st::End>) {
-          if (next.line) {
-            continue_place_ = next;
-          } else {
-            continue_place_.reset();
-          }
+          KeepForCont(next);
           return Flow::Stopped;
         } else if constexpr (std::is_same_v<S, st::Stop>) {
-          StartRow();
-          Write(place.line ? "Break in " + std::to_string(*place.line) : std::string("Break"));
-          EndRow();
-          if (next.line) {
-            continue_place_ = next;
-          } else {
-            continue_place_.reset();
-          }
+          ReportBreak(place, next);
           return Flow::Stopped;
         } else if constexpr (std::is_same_v<S, st::Remark>) {
           // nothing to do

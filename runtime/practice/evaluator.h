@@ -100,6 +100,12 @@ class Evaluator {
   Flow Execute(const Statement& statement, Place& place, Place next);
   void Fault(BasicError error, const Place& place);
   void Warn(BasicError error);
+  // CONT goes on from `resume` if it lies in the program (a typed line is
+  // gone once it has run); otherwise CONT has nothing to go on with.
+  void KeepForCont(const Place& resume);
+  // "Break in <line>" (or "Break" in a typed line) for a stop at `at`;
+  // CONT then goes on from `resume`.
+  void ReportBreak(const Place& at, const Place& resume);
   void JumpTo(int line, Place& place) const;
   void ProgramChanged();
   void ClearVariables();
