@@ -139,15 +139,6 @@ Item Text(std::initializer_list<std::string_view> rows) { return Prose(TextRole:
 
 // --- the script -------------------------------------------------------------------
 
-void LessonScript::TitleBox(TextConsole& console, std::string_view title_row) {
-  tavolin::TitleBox(console, title_row);
-}
-
-void LessonScript::PagePause(TextConsole& console, int blanks, std::string_view text,
-                             QuestionMark question_mark, AfterPause after) {
-  tavolin::PagePause(console, blanks, text, question_mark, after);
-}
-
 void LessonScript::TestIntro(TextConsole& console, const LessonTest& test) {
   SetRole(console, TextRole::Test);
   if (test.prompt) {

@@ -121,7 +121,7 @@ Item Empty(int count = 1);
 Item SwitchTo(TextRole role);
 Item Colour(int foreground, int background);
 Item Locate(int row, int column, CursorMark mark = CursorMark::Unchanged);
-// LessonScript::PagePause: `blanks` blanks before the text.
+// The page kit's PagePause: `blanks` blanks before the text.
 Item Pause(int blanks, std::string_view text = kContinuePrompt,
            QuestionMark question_mark = QuestionMark::None, AfterPause after = AfterPause::Clear);
 Item Clear();
@@ -187,13 +187,6 @@ struct LessonScript {
   // box nor a program to hand over to.
   void Run(Course& course) const;
 
-  // The title box of the page kit with the lesson's title row.
-  static void TitleBox(TextConsole& console, std::string_view title_row);
-  // The page kit's pause: `blanks` blanks and the text, then the screen is
-  // cleared (unless kept).
-  static void PagePause(TextConsole& console, int blanks, std::string_view text,
-                        QuestionMark question_mark = QuestionMark::None,
-                        AfterPause after = AfterPause::Clear);
   // TextRole::Test, the announcing pause, the "Test" box and its empty rows.
   static void TestIntro(TextConsole& console, const LessonTest& test);
   // The last screen: "q" or "Q" ends the lesson, anything else runs the
