@@ -346,36 +346,21 @@ Page Screen10DriftingCircles() {
 }
 
 Page TestPage() {
-  const std::string praise_first = SuccessLine(kFirstPraise);
-  const std::string praise = SuccessLine(kPraise);
-  Exercise screen{{},
-                  std::string(" Sie wollen den Bildschirm in den Modus 640*350 (16 Farben) setzen: "_cp),
-                  {"SCREEN 9", "screen 9"},
-                  praise_first,
-                  std::string(" Leider Falsch !  Richtig ist :  SCREEN 9"_cp)};
-  Exercise pset{{std::string(" Sie wollen einen Punkt auf den Koordinaten 200,100 mit der Zei-"_cp)},
-                std::string(" chenfarbe 1 zeichnen : "_cp),
-                {"PSET (200,100),1", "pset (200,100),1"},
-                praise,
-                std::string(" Leider Falsch !  Richtig ist :  PSET (200,100),1"_cp)};
-  Exercise line{
-      {std::string(" Sie wollen eine Linie mit der Zeichenfarbe 1 von den Koordinaten 10,10 zu den"_cp)},
-      std::string(" Koordinaten 150,150 Zeichnen: "_cp),
-      {"LINE (10,10)-(150,150),1", "LINE (10,10) - (150,150),1", "line (10,10)-(150,150),1",
-       "line (10,10) - (150,150),1"},
-      praise,
-      std::string(" Leider nicht korrekt ! Richtig ist :  LINE (10,10)-(150,150),1"_cp)};
-  Exercise circle{
-      {std::string(" Sie wollen einen Kreis mit den Koordinaten des Mittelpunktes 300,175 zeich-"_cp)},
-      std::string(" nen. Radius = 50 Punkte ; Zeichenfarbe=1 : "_cp),
-      {"CIRCLE (300,175),50,1", "circle (300,175),50,1"},
-      praise,
-      std::string(" Falsch !!! Richtig ist :  CIRCLE (300,175),50,1"_cp)};
   return {
-      Ask(std::move(screen)),
-      Ask(std::move(pset)),
-      Ask(std::move(line)),
-      Ask(std::move(circle)),
+      Ask(TestExercise({}, " Sie wollen den Bildschirm in den Modus 640*350 (16 Farben) setzen: "_cp,
+                       {"SCREEN 9", "screen 9"}, kFirstPraise, " Leider Falsch !  Richtig ist :  SCREEN 9"_cp)),
+      Ask(TestExercise({" Sie wollen einen Punkt auf den Koordinaten 200,100 mit der Zei-"_cp},
+                       " chenfarbe 1 zeichnen : "_cp, {"PSET (200,100),1", "pset (200,100),1"}, kPraise,
+                       " Leider Falsch !  Richtig ist :  PSET (200,100),1"_cp)),
+      Ask(TestExercise({" Sie wollen eine Linie mit der Zeichenfarbe 1 von den Koordinaten 10,10 zu den"_cp},
+                       " Koordinaten 150,150 Zeichnen: "_cp,
+                       {"LINE (10,10)-(150,150),1", "LINE (10,10) - (150,150),1", "line (10,10)-(150,150),1",
+                        "line (10,10) - (150,150),1"},
+                       kPraise, " Leider nicht korrekt ! Richtig ist :  LINE (10,10)-(150,150),1"_cp)),
+      Ask(TestExercise({" Sie wollen einen Kreis mit den Koordinaten des Mittelpunktes 300,175 zeich-"_cp},
+                       " nen. Radius = 50 Punkte ; Zeichenfarbe=1 : "_cp,
+                       {"CIRCLE (300,175),50,1", "circle (300,175),50,1"}, kPraise,
+                       " Falsch !!! Richtig ist :  CIRCLE (300,175),50,1"_cp)),
       SwitchTo(kText),
       Pause(31),
   };

@@ -144,36 +144,22 @@ Page Screen4() {
 std::string Quoted(std::string_view command, std::string_view name) { return Cat(command, Q, name, Q); }
 
 Page TestPage() {
-  const std::string praise = SuccessLine(kPraise);
-  Exercise files{{},
-                 std::string(" Befehl um alle Dateien des aktuelles Verzeichnisses aufzulisten : "_cp),
-                 {"FILES", "files"},
-                 praise,
-                 std::string(" Leider Falsch ! Richtig ist :  FILES"_cp)};
-  Exercise shell{{},
-                 std::string(" Sie wollen die Datei <tavolin> ausführen : "_cp),
-                 {Quoted("SHELL ", "tavolin"), Quoted("shell ", "tavolin"), Quoted("SHELL ", "TAVOLIN")},
-                 praise,
-                 Quoted(" Leider Falsch ! Richtig ist :  SHELL ", "tavolin")};
-  Exercise kill{{},
-                std::string(" Sie wollen die Datei <info.txt> löschen : "_cp),
-                {Quoted("KILL ", "info.txt"), Quoted("KILL ", "INFO.TXT"), Quoted("kill ", "info.txt"),
-                 Quoted("kill ", "INFO.TXT")},
-                praise,
-                Quoted(" Leider Falsch ! Richtig ist :  KILL ", "info.txt")};
   // The last question has its feedback right below the answer.
-  Exercise mkdir{
-      {std::string(" Sie wollen auf Laufwerk C: das Verzeichnis <TAVOLIN> erstellen :"_cp)},
-      " ",
+  Exercise mkdir = TestExercise(
+      {" Sie wollen auf Laufwerk C: das Verzeichnis <TAVOLIN> erstellen :"_cp}, " ",
       {Quoted("MKDIR ", "C:\\TAVOLIN"), Quoted("mkdir ", "C:\\TAVOLIN"), Quoted("MKDIR ", "c:\\tavolin")},
-      SuccessLine(kLastPraise),
-      Quoted(" Leider nicht richtig ! Korrekt ist :  MKDIR ", "C:\\TAVOLIN"),
-      BlankRow::Omit,
-      BlankRow::Print};
+      kLastPraise, Quoted(" Leider nicht richtig ! Korrekt ist :  MKDIR ", "C:\\TAVOLIN"));
+  mkdir.blank_before_feedback = BlankRow::Omit;
   return {
-      Ask(std::move(files)),
-      Ask(std::move(shell)),
-      Ask(std::move(kill)),
+      Ask(TestExercise({}, " Befehl um alle Dateien des aktuelles Verzeichnisses aufzulisten : "_cp,
+                       {"FILES", "files"}, kPraise, " Leider Falsch ! Richtig ist :  FILES"_cp)),
+      Ask(TestExercise({}, " Sie wollen die Datei <tavolin> ausführen : "_cp,
+                       {Quoted("SHELL ", "tavolin"), Quoted("shell ", "tavolin"), Quoted("SHELL ", "TAVOLIN")},
+                       kPraise, Quoted(" Leider Falsch ! Richtig ist :  SHELL ", "tavolin"))),
+      Ask(TestExercise({}, " Sie wollen die Datei <info.txt> löschen : "_cp,
+                       {Quoted("KILL ", "info.txt"), Quoted("KILL ", "INFO.TXT"), Quoted("kill ", "info.txt"),
+                        Quoted("kill ", "INFO.TXT")},
+                       kPraise, Quoted(" Leider Falsch ! Richtig ist :  KILL ", "info.txt"))),
       Ask(std::move(mkdir)),
       Empty(3),
       SwitchTo(kText),
