@@ -63,10 +63,10 @@ void DrawTitle(GraphicsScreen& graphics, TextConsole& console) {
 
 // One step: the character enters at column 39, the band moves one cell to
 // the left, column 39 is empty again. Then the key test.
-KeyTest TickerStep(GraphicsScreen& graphics, TextConsole& console, char character, PixelBlock& band) {
+KeyTest TickerStep(GraphicsScreen& graphics, TextConsole& console, char character) {
   console.Locate(kTickerRow, kEntryColumn);
   console.Print(std::string_view(&character, 1));
-  band = graphics.Get(Point{kBandLeftX, kBandBottomY}, Point{kBandRightX, kBandTopY});
+  const PixelBlock band = graphics.Get(Point{kBandLeftX, kBandBottomY}, Point{kBandRightX, kBandTopY});
   console.Locate(kTickerRow, kEntryColumn);
   console.Print(" ");
   graphics.Put(Point{kBandLeftX - kCellWidth, kBandTopY}, band, PutAction::Pset);
@@ -75,11 +75,10 @@ KeyTest TickerStep(GraphicsScreen& graphics, TextConsole& console, char characte
 
 // The ticker runs through its four lines again and again until a key.
 void RunTicker(GraphicsScreen& graphics, TextConsole& console) {
-  PixelBlock band;
   for (;;) {
     for (std::string_view line : kTickerLines) {
       for (const char character : line) {
-        if (TickerStep(graphics, console, character, band) == KeyTest::KeyPressed) return;
+        if (TickerStep(graphics, console, character) == KeyTest::KeyPressed) return;
         console.Delay(kTickerStep);
       }
     }
