@@ -272,7 +272,7 @@ TEST(PictureComposer, RedrawsOnlyTheCellsThatChanged) {
   composer.DrawText(page, {});
   EXPECT_EQ(composer.TakeRedrawn(), (PixelArea{0, 0, 640, 400}));
   composer.DrawText(page, {});
-  EXPECT_TRUE(composer.TakeRedrawn().empty());
+  EXPECT_TRUE(composer.TakeRedrawn().Empty());
   page.cells[9][3] = {'q', 0x07};
   page.cells[10][70] = {'r', 0x07};
   composer.DrawText(page, {});

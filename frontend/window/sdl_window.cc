@@ -335,7 +335,7 @@ void SdlWindow::Draw() {
       texture_height_ = picture_.height;
       picture_changed_ = {0, 0, picture_.width, picture_.height};
     }
-    if (texture_ != nullptr && !picture_changed_.empty()) {
+    if (texture_ != nullptr && !picture_changed_.Empty()) {
       const PixelArea& area = picture_changed_;
       const SDL_Rect rect{area.x, area.y, area.width, area.height};
       SDL_UpdateTexture(texture_, &rect,

@@ -36,7 +36,7 @@ OutputState WindowVideoOutput::Show(const VideoFrame& frame) {
     composer_.DrawText(frame.text, BlinkPhasesAt(elapsed_ns));
   }
   const PixelArea redrawn = composer_.TakeRedrawn();
-  if (!redrawn.empty()) last_picture_ = window_.Present(composer_.frame(), redrawn);
+  if (!redrawn.Empty()) last_picture_ = window_.Present(composer_.frame(), redrawn);
   const long long next = NextBlinkChangeNs(elapsed_ns, composer_.blinking());
   next_refresh_ns_ = next < 0 ? std::nullopt : std::optional<long long>(start_ns_ + next);
   return OutputState::Open;

@@ -4,20 +4,6 @@
 
 namespace tavolin::frontend {
 
-void PixelArea::Unite(const PixelArea& other) {
-  if (other.empty()) return;
-  if (empty()) {
-    *this = other;
-    return;
-  }
-  const int right = std::max(x + width, other.x + other.width);
-  const int bottom = std::max(y + height, other.y + other.height);
-  x = std::min(x, other.x);
-  y = std::min(y, other.y);
-  width = right - x;
-  height = bottom - y;
-}
-
 PictureComposer::PictureComposer(const GlyphRows16* glyphs) : glyphs_(glyphs) {}
 
 void PictureComposer::Resize(int width, int height, Content content) {

@@ -28,6 +28,7 @@
 
 #include "frontend/terminal_frame.h"
 #include "frontend/window/blink_clock.h"
+#include "machine/pixel_surface.h"
 #include "machine/text_memory.h"
 
 namespace tavolin::frontend {
@@ -52,12 +53,7 @@ inline constexpr int kHalfBlockFirstLine = 8;
 // The 8 x 16 glyphs, one byte per pixel row, bit 7 the leftmost pixel.
 using GlyphRows16 = std::uint8_t[kGlyphHeight];
 
-struct PixelArea {
-  int x = 0, y = 0, width = 0, height = 0;
-  bool empty() const { return width <= 0 || height <= 0; }
-  void Unite(const PixelArea& other);
-  bool operator==(const PixelArea&) const = default;
-};
+using PixelArea = machine::PixelRect;
 
 struct PixelFrame {
   int width = 0;
