@@ -102,9 +102,7 @@ class MusicReader {
   // A note letter or P: its own length, then dots.
   void NoteOrPause(int note) {
     int length = settings_.length;
-    if (const std::optional<int> own = Number(); own && *own >= kShortestNote && *own <= kLongestNote) {
-      length = *own;
-    }
+    Set(length, Number(), kShortestNote, kLongestNote);
     Note(note, length, Dots());
   }
 
