@@ -58,10 +58,6 @@ TerminalSurroundings CurrentTerminalSurroundings() {
   return {OnTerminal(), std::getenv("TERM"), CharacterSetting()};
 }
 
-namespace {
-
-}  // namespace
-
 DisplayKind ChooseDisplayKind(const DisplaySurroundings& surroundings) {
   if (surroundings.setting != nullptr) {
     const std::string_view value = surroundings.setting;
