@@ -121,11 +121,16 @@ Picture CutToFit(const Picture& whole, int rows, int columns) {
   return part;
 }
 
-Picture ComposeSizeNotice(int rows, int columns) {
+Picture BlackPicture(int rows, int columns) {
   Picture picture;
   picture.rows = rows;
   picture.columns = columns;
-  picture.cells.assign(static_cast<std::size_t>(rows * columns), kBlackBlank);
+  picture.cells.assign(static_cast<std::size_t>(rows) * columns, kBlackBlank);
+  return picture;
+}
+
+Picture ComposeSizeNotice(int rows, int columns) {
+  Picture picture = BlackPicture(rows, columns);
   const std::string size_now = std::to_string(columns) + " x " + std::to_string(rows);
   const std::string words_text = "Das Fenster ist zu klein für den Kurs. Bitte auf mindestens " +
                                  std::to_string(kLeastColumns) + " x " + std::to_string(kLeastRows) +

@@ -98,6 +98,9 @@ Picture ComposeTextPage(const machine::TextPage& screen, BlinkPhase phase, int a
 // view, so that the row being typed into stays visible.
 Picture CutToFit(const Picture& whole, int rows, int columns);
 
+// A picture of `rows` by `columns` black blanks with the cursor hidden.
+Picture BlackPicture(int rows, int columns);
+
 // The picture shown when the terminal is too small for the screen: a short
 // German notice with the size needed, in the middle of a terminal of `rows`
 // by `columns`.

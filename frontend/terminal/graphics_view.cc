@@ -5,15 +5,6 @@
 namespace tavolin::frontend {
 namespace {
 
-// A picture of the whole terminal in black with the cursor hidden.
-Picture BlackPicture(int rows, int columns) {
-  Picture picture;
-  picture.rows = rows;
-  picture.columns = columns;
-  picture.cells.assign(static_cast<std::size_t>(rows) * columns, {U' ', kPcPalette[0], kPcPalette[0]});
-  return picture;
-}
-
 constexpr std::string_view kBeginFrame = "\x1b[?2026h";
 constexpr std::string_view kEndFrame = "\x1b[?2026l";
 
