@@ -59,8 +59,7 @@ void TerminalVideoOutput::TakeReply(const TerminalReply& reply) {
   }
   // Cells of another size: the picture is laid out anew and sent whole.
   graphics_choice_.cell = *later.cell;
-  graphics_ = GraphicsView(graphics_choice_, Glyphs8x8(), Glyphs8x14());
-  graphics_.Resize(size_.rows, size_.columns);
+  LayOutGraphics();
   redraw_due_ns_ = platform::MonotonicNs();
 }
 
@@ -76,7 +75,11 @@ void TerminalVideoOutput::ChooseGraphicsNow() {
   std::string bytes;
   graphics_.Leave(renderer_, bytes);
   if (!bytes.empty()) terminal_.Write(bytes);
-  graphics_ = GraphicsView(choice, Glyphs8x8(), Glyphs8x14());
+  LayOutGraphics();
+}
+
+void TerminalVideoOutput::LayOutGraphics() {
+  graphics_ = GraphicsView(graphics_choice_, Glyphs8x8(), Glyphs8x14());
   graphics_.Resize(size_.rows, size_.columns);
 }
 

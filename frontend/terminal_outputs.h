@@ -49,6 +49,8 @@ class TerminalVideoOutput final : public VideoOutput {
 
  private:
   void ChooseGraphicsNow();
+  // A graphics view for graphics_choice_, laid out for the terminal's size.
+  void LayOutGraphics();
 
   Terminal& terminal_;
   FrameRenderer renderer_;
