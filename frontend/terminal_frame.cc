@@ -215,13 +215,22 @@ std::string EnterSequence(const TerminalProfile& profile) {
 std::string LeaveSequence(const TerminalProfile& profile) {
   // End a frame cut off in the middle first, so that the terminal shows
   // what follows.
-  std::string out = "\x1b[?2026l\x1b[0m";
+  std::string out(kEndSynchronizedFrame);
+  out += "\x1b[0m";
   if (profile.colour_mode == ColourMode::Ansi16) {
     out += profile.family == TerminalFamily::LinuxConsole ? "\x1b]R" : "\x1b]104\x1b\\";
   }
   out += profile.family == TerminalFamily::LinuxConsole ? "\x1b[?0c" : "\x1b[0 q";
   out += "\x1b[?2004l\x1b[?7h\x1b[?25h\x1b[?1049l";
   return out;
+}
+
+void AppendCursorPosition(int row, int column, std::string& out) {
+  out += "\x1b[";
+  AppendNumber(out, row + 1);
+  out += ';';
+  AppendNumber(out, column + 1);
+  out += 'H';
 }
 
 FrameRenderer::FrameRenderer(TerminalProfile profile, int rows, int columns) : profile_(profile) {
@@ -251,11 +260,7 @@ void FrameRenderer::MoveTo(int row, int column, std::string& out) {
     if (column - column_ > 1) AppendNumber(out, column - column_);
     out += 'C';
   } else {
-    out += "\x1b[";
-    AppendNumber(out, row + 1);
-    out += ';';
-    AppendNumber(out, column + 1);
-    out += 'H';
+    AppendCursorPosition(row, column, out);
   }
   position_known_ = true;
   row_ = row;
@@ -391,7 +396,7 @@ void FrameRenderer::Render(const Picture& picture, std::string& out) {
 
   // The cursor hidden while the cells change, then shown where it belongs,
   // all in one synchronized frame.
-  std::string frame = "\x1b[?2026h";
+  std::string frame(kBeginSynchronizedFrame);
   if (cursor_was_shown && (!body.empty() || !show_cursor || cursor_moves)) {
     frame += "\x1b[?25l";
     cursor_visibility_ = CursorVisibility::Hidden;
@@ -406,7 +411,7 @@ void FrameRenderer::Render(const Picture& picture, std::string& out) {
     cursor_visibility_ = CursorVisibility::Hidden;
   }
   cursor_known_ = Known::Yes;
-  frame += "\x1b[?2026l";
+  frame += kEndSynchronizedFrame;
   out += frame;
 }
 

@@ -145,6 +145,14 @@ std::string EnterSequence(const TerminalProfile& profile);
 // default colours, palette and cursor shape, the main screen back.
 std::string LeaveSequence(const TerminalProfile& profile);
 
+// The marks around one frame of synchronized output: the terminal shows
+// what comes between them at once.
+inline constexpr std::string_view kBeginSynchronizedFrame = "\x1b[?2026h";
+inline constexpr std::string_view kEndSynchronizedFrame = "\x1b[?2026l";
+
+// Appends the sequence that puts the cursor at (row, column), counted from 0.
+void AppendCursorPosition(int row, int column, std::string& out);
+
 class FrameRenderer {
  public:
   explicit FrameRenderer(TerminalProfile profile, int rows = 25, int columns = 80);

@@ -3,12 +3,6 @@
 #include "frontend/terminal/kitty_encoder.h"
 
 namespace tavolin::frontend {
-namespace {
-
-constexpr std::string_view kBeginFrame = "\x1b[?2026h";
-constexpr std::string_view kEndFrame = "\x1b[?2026l";
-
-}  // namespace
 
 GraphicsView::GraphicsView(GraphicsChoice choice, GlyphTable font8, GlyphTable font14)
     : choice_(choice), writer_(choice.protocol, choice.cell, choice.largest_image) {
@@ -49,9 +43,9 @@ void GraphicsView::ShowPage(const PageView& page, const PagePalette& palette, Pi
   std::string images;
   writer_.Render(page, palette, changed, scope, images);
   if (!images.empty()) {
-    out += kBeginFrame;
+    out += kBeginSynchronizedFrame;
     out += images;
-    out += kEndFrame;
+    out += kEndSynchronizedFrame;
   }
   showing_ = true;
 }

@@ -2,20 +2,9 @@
 
 #include "frontend/terminal/kitty_encoder.h"
 #include "frontend/terminal/sixel_encoder.h"
+#include "frontend/terminal_frame.h"
 
 namespace tavolin::frontend {
-namespace {
-
-void MoveTo(int row, int column, std::string& out) {
-  out += "\x1b[";
-  out += std::to_string(row + 1);
-  out += ';';
-  out += std::to_string(column + 1);
-  out += 'H';
-}
-
-}  // namespace
-
 void ImageFrameWriter::Resize(int rows, int columns) {
   rows_ = rows;
   columns_ = columns;
@@ -44,12 +33,12 @@ void ImageFrameWriter::SendCells(const PageView& page, const PagePalette& palett
                                  std::string& out) const {
   const ImagePlacement& placement = *placement_;
   if (protocol_ == GraphicsProtocol::Sixel) {
-    MoveTo(placement.area_row() + cells.row, placement.area_column() + cells.column, out);
+    AppendCursorPosition(placement.area_row() + cells.row, placement.area_column() + cells.column, out);
     EncodeSixel(ScaleCells(page, placement, cells), palette, out);
     return;
   }
   for (int row = cells.row; row < cells.row + cells.rows; ++row) {
-    MoveTo(placement.area_row() + row, placement.area_column(), out);
+    AppendCursorPosition(placement.area_row() + row, placement.area_column(), out);
     const CellRect band = {row, 0, 1, placement.area_columns()};
     EncodeKittyImage(ScaleCells(page, placement, band), palette, kKittyFirstImageId + static_cast<std::uint32_t>(row),
                      out);
