@@ -19,13 +19,6 @@ bool IsBlankGlyph(std::uint8_t code) { return code == 0 || code == ' ' || code =
 
 void AppendNumber(std::string& out, int value) { out += std::to_string(value); }
 
-int Distance(Rgb a, Rgb b) {
-  const int red = a.red - b.red;
-  const int green = a.green - b.green;
-  const int blue = a.blue - b.blue;
-  return red * red + green * green + blue * blue;
-}
-
 Rgb XtermColour(int index) {
   // The standard xterm colours above 15: a 6 x 6 x 6 cube, then 24 greys.
   static constexpr std::uint8_t kLevels[6] = {0, 95, 135, 175, 215, 255};
@@ -40,7 +33,7 @@ Rgb XtermColour(int index) {
 int NearestPcColour(Rgb colour) {
   int best = 0;
   for (int i = 1; i < 16; ++i) {
-    if (Distance(colour, kPcPalette[i]) < Distance(colour, kPcPalette[best])) best = i;
+    if (ColourDistance(colour, kPcPalette[i]) < ColourDistance(colour, kPcPalette[best])) best = i;
   }
   return best;
 }
@@ -52,6 +45,13 @@ void AppendHexByte(std::string& out, std::uint8_t value) {
 }
 
 }  // namespace
+
+int ColourDistance(Rgb a, Rgb b) {
+  const int red = a.red - b.red;
+  const int green = a.green - b.green;
+  const int blue = a.blue - b.blue;
+  return red * red + green * green + blue * blue;
+}
 
 char32_t GlyphOf(std::uint8_t code) { return IsBlankGlyph(code) ? U' ' : machine::kCp437Glyphs[code]; }
 
@@ -173,7 +173,7 @@ Picture ComposeSizeNotice(int rows, int columns) {
 int NearestCubeColour(Rgb colour) {
   int best = 16;
   for (int i = 17; i < 256; ++i) {
-    if (Distance(colour, XtermColour(i)) < Distance(colour, XtermColour(best))) best = i;
+    if (ColourDistance(colour, XtermColour(i)) < ColourDistance(colour, XtermColour(best))) best = i;
   }
   return best;
 }

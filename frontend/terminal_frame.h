@@ -39,6 +39,9 @@ struct Rgb {
   bool operator==(const Rgb&) const = default;
 };
 
+// How far apart two colours look: the squared distance of their components.
+int ColourDistance(Rgb a, Rgb b);
+
 // The 16 colours of the PC's text palette, by attribute number.
 inline constexpr std::array<Rgb, 16> kPcPalette = {{
     {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},

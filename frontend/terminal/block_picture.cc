@@ -13,11 +13,6 @@ constexpr std::array<char32_t, 16> kQuadrants = {
     U' ', U'▘', U'▝', U'▀', U'▖', U'▌', U'▞', U'▛', U'▗', U'▚', U'▐', U'▜', U'▄', U'▙', U'▟', U'█',
 };
 
-int Distance(Rgb a, Rgb b) {
-  const int red = a.red - b.red, green = a.green - b.green, blue = a.blue - b.blue;
-  return red * red + green * green + blue * blue;
-}
-
 struct Region {
   int x0, y0, x1, y1;
 };
@@ -67,7 +62,9 @@ TerminalCell BlockCell(const PageView& page, const PagePalette& palette, Region 
   for (int q = 0; q < 4; ++q) {
     int colour = colour_of[q];
     if (colour != first && colour != second) {
-      colour = Distance(palette[colour], palette[second]) < Distance(palette[colour], palette[first]) ? second : first;
+      const bool nearer_second =
+          ColourDistance(palette[colour], palette[second]) < ColourDistance(palette[colour], palette[first]);
+      colour = nearer_second ? second : first;
     }
     if (colour == second) mask |= 1 << q;
   }
