@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "machine/graphics_memory.h"
+
 namespace tavolin::frontend {
 namespace {
 
@@ -26,11 +28,8 @@ std::vector<int> SourceMap(int area_length, int offset, int target, int source) 
 }  // namespace
 
 Rgb EgaColour(int value) {
-  value &= 63;
-  auto level = [value](int two_thirds_bit, int one_third_bit) {
-    return static_cast<std::uint8_t>(((value >> two_thirds_bit) & 1) * 0xAA + ((value >> one_third_bit) & 1) * 0x55);
-  };
-  return {level(2, 5), level(1, 4), level(0, 3)};
+  const std::uint32_t rgb = machine::EgaRgb(static_cast<std::uint8_t>(value));
+  return {static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8), static_cast<std::uint8_t>(rgb)};
 }
 
 ImagePlacement::ImagePlacement(int page_width, int page_height, CellSize cell, int terminal_rows,
