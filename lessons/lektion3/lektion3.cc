@@ -34,11 +34,8 @@ Page KindsOfData() {
              " geschlossen werden. Hier wird einer Stringvariablen ein Name zugewiesen :"_cp}),
       Empty(kText),
       Listing({Line(Cat(" 10 vorname$=", QuoteChar, "Friedrich", QuoteChar, " ")),
-               Note("        │            │"_cp),
-               Note(Cat("        │            └ String/Zeichenkette ( in "_cp, QuoteChar, "...", QuoteChar,
-                        " eingeschlossen )")),
-               Note("        │"_cp),
-               Note("        └ Stringvariable ( durch ein $ makiert )"_cp)}),
+               Labels({At(22, Cat("String/Zeichenkette ( in "_cp, QuoteChar, "...", QuoteChar, " eingeschlossen )")),
+                       At(9, "Stringvariable ( durch ein $ makiert )"_cp)}, LabelStems::Above, LabelSpacing::Spaced)}),
       Empty(kText),
       Pause(31),
   };

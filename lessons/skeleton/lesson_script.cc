@@ -2,7 +2,6 @@
 
 #include <array>
 #include <string>
-#include <type_traits>
 #include <utility>
 
 #include "basic/devices.h"
@@ -79,63 +78,10 @@ const ClosingBoxLayout& Layout(ClosingBoxVariant variant) {
   return kVariantC;
 }
 
-void Place(TextConsole& console, int row, int column, CursorMark mark) {
-  switch (mark) {
-    case CursorMark::Unchanged:
-      console.Locate(row, column);
-      break;
-    case CursorMark::Hide:
-      console.Locate(row, column, 0);
-      break;
-    case CursorMark::Show:
-      console.Locate(row, column, 1);
-      break;
-  }
-}
-
-void MaybeSetRole(TextConsole& console, const std::optional<TextRole>& role) {
-  if (role) SetRole(console, *role);
-}
-
-// A listing's rows: lines and elisions in its role, notes as explanation.
-void ShowListing(TextConsole& console, const items::ProgramListing& listing) {
-  if (listing.shown == ListingShown::No) return;
-  for (const ListingRow& row : listing.rows) {
-    MaybeSetRole(console, row.kind == ListingRowKind::Note ? std::optional(TextRole::Explanation) : listing.role);
-    console.Print(row.text);
-    console.NewLine();
-  }
-}
-
 }  // namespace
 
 // --- items ------------------------------------------------------------------------
 
-Item Row(TextRole role, std::string_view text) {
-  return items::TextRow{role, std::string(text), LineEnd::NewLine};
-}
-Item Row(std::string_view text) {
-  return items::TextRow{std::nullopt, std::string(text), LineEnd::NewLine};
-}
-Item RowStay(TextRole role, std::string_view text) {
-  return items::TextRow{role, std::string(text), LineEnd::StayOnLine};
-}
-Item Prose(TextRole role, std::initializer_list<std::string_view> rows) {
-  return items::ProseRows{role, std::vector<std::string>(rows.begin(), rows.end())};
-}
-Item Empty(TextRole role, int count) { return items::EmptyRows{role, count}; }
-Item Empty(int count) { return items::EmptyRows{std::nullopt, count}; }
-Item SwitchTo(TextRole role) { return items::RoleSwitch{role}; }
-Item Colour(int foreground, int background) { return items::ColourSwitch{foreground, background}; }
-Item Locate(int row, int column, CursorMark mark) { return items::CursorPlace{row, column, mark}; }
-Item Pause(int blanks, std::string_view text, QuestionMark question_mark, AfterPause after) {
-  return items::PauseStep{blanks, std::string(text), question_mark, after};
-}
-Item Clear() { return items::ClearScreen{}; }
-Item Demo(std::function<void(Course&)> run) { return items::Demonstration{std::move(run)}; }
-Item Ask(Exercise exercise) { return items::Question{std::move(exercise)}; }
-Item Ask(ChoiceExercise exercise) { return items::Question{std::move(exercise)}; }
-Item Ask(LineNumberQuiz quiz) { return items::Question{std::move(quiz)}; }
 Exercise TestExercise(std::initializer_list<std::string_view> lead_lines, std::string_view prompt,
                       std::initializer_list<std::string_view> accepted, const SuccessLineForm& praise,
                       std::string_view correction_line) {
@@ -147,25 +93,6 @@ Exercise TestExercise(std::initializer_list<std::string_view> lead_lines, std::s
   exercise.correction_line = std::string(correction_line);
   return exercise;
 }
-ListingRow Line(std::string_view text) { return {ListingRowKind::ProgramLine, std::string(text)}; }
-ListingRow Elision(std::string_view text) { return {ListingRowKind::Elision, std::string(text)}; }
-ListingRow Note(std::string_view text) { return {ListingRowKind::Note, std::string(text)}; }
-Item Listing(ListingRows rows, ProgramPart part) {
-  return items::ProgramListing{TextRole::Listing, std::move(rows), part, ListingShown::Yes};
-}
-Item Listing(TextRole role, ListingRows rows, ProgramPart part) {
-  return items::ProgramListing{role, std::move(rows), part, ListingShown::Yes};
-}
-Item PlainListing(ListingRows rows) {
-  return items::ProgramListing{std::nullopt, std::move(rows), ProgramPart::Begins, ListingShown::Yes};
-}
-Item RunsProgram(ListingRows rows) {
-  return items::ProgramListing{std::nullopt, std::move(rows), ProgramPart::Begins, ListingShown::No};
-}
-Item Explain(std::string_view text) { return Row(TextRole::Explanation, text); }
-Item List(std::string_view text) { return Row(TextRole::Listing, text); }
-Item Text(std::initializer_list<std::string_view> rows) { return Prose(TextRole::Explanation, rows); }
-
 // --- the script -------------------------------------------------------------------
 
 void LessonScript::TestIntro(TextConsole& console, const LessonTest& test) {
@@ -194,23 +121,12 @@ void LessonScript::ClosingBox(Course& course, ClosingBoxVariant variant, NextLes
     }
     PrintRow(console, text);
   }
-  Place(console, layout.cursor_row, layout.cursor_column, layout.mark);
+  PlaceCursor(console, layout.cursor_row, layout.cursor_column, layout.mark);
   const std::string answer = console.LineInput(layout.prompt, layout.line_end);
   for (std::string_view quit : layout.quit_answers) {
     if (answer == quit) course.launcher.End();
   }
   course.launcher.Run(next_program);
-}
-
-void PageProgram::Take(const items::ProgramListing& listing) {
-  if (listing.part == ProgramPart::Begins) lines_.clear();
-  for (const ListingRow& row : listing.rows) {
-    if (row.kind != ListingRowKind::ProgramLine) continue;
-    const std::size_t first = row.text.find_first_not_of(' ');
-    if (first == std::string::npos) continue;
-    const std::size_t last = row.text.find_last_not_of(' ');
-    lines_.push_back(row.text.substr(first, last - first + 1));
-  }
 }
 
 namespace {
@@ -268,47 +184,7 @@ class ProgramOffer {
 void LessonScript::Play(Course& course, const Page& page) {
   PageProgram program;
   const ProgramOffer offer(course, program);
-  PlayItems(course, page, program);
-}
-
-void LessonScript::PlayItems(Course& course, const Page& page, PageProgram& program) {
-  TextConsole& console = course.console;
-  for (const Item& item : page) {
-    std::visit(
-        [&](const auto& step) {
-          using Step = std::decay_t<decltype(step)>;
-          if constexpr (std::is_same_v<Step, items::TextRow>) {
-            MaybeSetRole(console, step.role);
-            console.Print(step.text);
-            if (step.line_end == LineEnd::NewLine) console.NewLine();
-          } else if constexpr (std::is_same_v<Step, items::ProseRows>) {
-            SetRole(console, step.role);
-            for (const std::string& row : step.rows) PrintRow(console, row);
-          } else if constexpr (std::is_same_v<Step, items::EmptyRows>) {
-            MaybeSetRole(console, step.role);
-            for (int i = 0; i < step.count; ++i) console.NewLine();
-          } else if constexpr (std::is_same_v<Step, items::RoleSwitch>) {
-            SetRole(console, step.role);
-          } else if constexpr (std::is_same_v<Step, items::ColourSwitch>) {
-            console.Color(step.foreground, step.background);
-          } else if constexpr (std::is_same_v<Step, items::CursorPlace>) {
-            Place(console, step.row, step.column, step.mark);
-          } else if constexpr (std::is_same_v<Step, items::PauseStep>) {
-            PagePause(console, step.blanks, step.text, step.question_mark, step.after);
-          } else if constexpr (std::is_same_v<Step, items::ClearScreen>) {
-            console.Cls();
-          } else if constexpr (std::is_same_v<Step, items::Demonstration>) {
-            step.run(course);
-          } else if constexpr (std::is_same_v<Step, items::ProgramListing>) {
-            ShowListing(console, step);
-            program.Take(step);
-          } else {
-            std::visit([&](const auto& question) { Exercise::Ask(console, question); },
-                       step.question);
-          }
-        },
-        item);
-  }
+  PlayPage(course, page, program);
 }
 
 void LessonScript::Run(Course& course) const {
@@ -323,7 +199,7 @@ void LessonScript::Run(Course& course) const {
     // page's program there too.
     PageProgram program;
     const ProgramOffer offer(course, program);
-    if (!pages.empty()) PlayItems(course, pages.back(), program);
+    if (!pages.empty()) PlayPage(course, pages.back(), program);
     TestIntro(console, test);
   }
   for (const Page& page : test.pages) Play(course, page);
