@@ -8,10 +8,12 @@
 #include <string>
 
 #include "runtime/exercise.h"
-#include "runtime/page_kit.h"
+#include "runtime/page.h"
 
 namespace tavolin::exam {
 namespace {
+
+using namespace tavolin::pages;
 
 constexpr std::string_view kTitleRow = " *                               ABSCHLUßPRÜFUNG                             *"_cp;
 constexpr std::string_view kPraiseCentre = "    R I C H T I G    ";
@@ -109,27 +111,29 @@ Exercise ToExercise(const Question& question) {
   return exercise;
 }
 
+// A screen of questions: the empty rows above them, each question, the
+// empty rows after them and the pause.
+Page QuestionPage(const QuestionScreen& screen) {
+  Page page = {Empty(screen.rows_before)};
+  for (std::size_t q = screen.first_question; q < screen.first_question + screen.question_count; ++q) {
+    page.push_back(Ask(ToExercise(kQuestions[q])));
+  }
+  page.push_back(Empty(screen.rows_after));
+  page.push_back(Pause(screen.pause_blanks));
+  return page;
+}
+
 }  // namespace
 
 int QuestionCount() { return static_cast<int>(std::size(kQuestions)); }
 
-ExamScore AskExamQuestions(TextConsole& con) {
-  SetRole(con, TextRole::Explanation);
-  con.Cls();
+ExamScore AskExamQuestions(Course& course) {
+  PlayPage(course, {SwitchTo(kText), Clear(), Title(kTitleRow), Empty()});
   ExamScore score;
-  TitleBox(con, kTitleRow);
-  con.NewLine();
   for (const QuestionScreen& screen : kScreens) {
-    for (int i = 0; i < screen.rows_before; ++i) con.NewLine();
-    for (std::size_t q = screen.first_question; q < screen.first_question + screen.question_count; ++q) {
-      if (Exercise::Ask(con, ToExercise(kQuestions[q])) == Verdict::Right) {
-        ++score.points;
-      } else {
-        ++score.errors;
-      }
-    }
-    for (int i = 0; i < screen.rows_after; ++i) con.NewLine();
-    PagePause(con, screen.pause_blanks);
+    const PageVerdicts verdicts = PlayPage(course, QuestionPage(screen));
+    score.points += verdicts.right;
+    score.errors += verdicts.wrong;
   }
   return score;
 }

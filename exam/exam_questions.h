@@ -3,7 +3,7 @@
 // right answer is never shown and no question is asked twice.
 #pragma once
 
-#include "runtime/text_console.h"
+#include "runtime/course.h"
 
 namespace tavolin::exam {
 
@@ -18,6 +18,6 @@ int QuestionCount();
 
 // Asks every question and counts the answers. Ends with the screen
 // cleared in black on white.
-ExamScore AskExamQuestions(TextConsole& console);
+ExamScore AskExamQuestions(Course& course);
 
 }  // namespace tavolin::exam

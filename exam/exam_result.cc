@@ -16,11 +16,13 @@
 #include <array>
 #include <string>
 
-#include "runtime/page_kit.h"
+#include "runtime/page.h"
 #include "runtime/text.h"
 
 namespace tavolin::exam {
 namespace {
+
+using namespace tavolin::pages;
 
 struct GradeRow {
   int max_errors;
@@ -82,38 +84,40 @@ const Grade& GradeTable::Lookup(int errors) {
 
 bool GradeTable::OffersCertificate(int errors) { return errors <= kCertificateMaxErrors; }
 
-void ResultScreen::DrawFrame(TextConsole& con, const Grade& grade) {
+Page ResultScreen::Frame(const Grade& grade) {
   const std::string frame_row = FrameRow();
   const std::string split_edge = " " + ("╠"_cp + Repeat("═"_cp, 40));
-  PrintRow(con, EdgeRow("╔"_cp, "╗"_cp));
-  PrintRow(con, frame_row);
-  PrintRow(con, " ║                              A U S W E R T U N G                          ║"_cp);
-  PrintRow(con, frame_row);
-  PrintRow(con, split_edge + "╦"_cp + Repeat("═"_cp, 34) + "╣"_cp);
-  PrintRow(con, ScoreRow());
-  PrintRow(con, split_edge + "╩"_cp + Repeat("═"_cp, 34) + "╣"_cp);
-  PrintRow(con, frame_row);
-  PrintRow(con, " ║     Bewertung :  "_cp + std::string(grade.word) + Blanks(43) + "║"_cp);
-  PrintRow(con, frame_row);
-  PrintRow(con, EdgeRow("╠"_cp, "╣"_cp));
-  PrintRow(con, frame_row);
-  PrintRow(con, " ║    Tip :                                                                  ║"_cp);
-  for (int i = 0; i < 3; ++i) PrintRow(con, frame_row);
-  PrintRow(con, EdgeRow("╠"_cp, "╣"_cp));
-  for (int i = 0; i < 3; ++i) PrintRow(con, frame_row);
-  PrintRow(con, EdgeRow("╚"_cp, "╝"_cp));
+  const auto frame_rows = [&](int count) { return Prose(kText, std::vector<std::string>(count, frame_row)); };
+  return {
+      Row(kText, EdgeRow("╔"_cp, "╗"_cp)),
+      frame_rows(1),
+      Row(kText, " ║                              A U S W E R T U N G                          ║"_cp),
+      frame_rows(1),
+      Row(kText, split_edge + "╦"_cp + Repeat("═"_cp, 34) + "╣"_cp),
+      Row(kText, ScoreRow()),
+      Row(kText, split_edge + "╩"_cp + Repeat("═"_cp, 34) + "╣"_cp),
+      frame_rows(1),
+      Row(kText, " ║     Bewertung :  "_cp + std::string(grade.word) + Blanks(43) + "║"_cp),
+      frame_rows(1),
+      Row(kText, EdgeRow("╠"_cp, "╣"_cp)),
+      frame_rows(1),
+      Row(kText, " ║    Tip :                                                                  ║"_cp),
+      frame_rows(3),
+      Row(kText, EdgeRow("╠"_cp, "╣"_cp)),
+      frame_rows(3),
+      Row(kText, EdgeRow("╚"_cp, "╝"_cp)),
+  };
 }
 
-void ResultScreen::FillIn(TextConsole& con, const ExamScore& score, const Grade& grade) {
-  SetRole(con, TextRole::Listing);
-  con.Locate(kScoreRow, kPointsColumn);
-  con.PrintNumber(score.points);
-  con.NewLine();
-  con.Locate(kScoreRow, kErrorsColumn);
-  con.PrintNumber(score.errors);
-  con.NewLine();
-  con.Locate(kTipRow, kTipColumn);
-  PrintRow(con, grade.tip);
+Page ResultScreen::Entries(const ExamScore& score, const Grade& grade) {
+  return {
+      Locate(kScoreRow, kPointsColumn),
+      Row(kListing, FormatBasicNumber(score.points)),
+      Locate(kScoreRow, kErrorsColumn),
+      Row(kListing, FormatBasicNumber(score.errors)),
+      Locate(kTipRow, kTipColumn),
+      Row(kListing, grade.tip),
+  };
 }
 
 void Certificate::Print(Printer& printer, const ExamScore& score, const Grade& grade) {
@@ -159,11 +163,9 @@ std::string AnswerBeforeBorder(std::string_view typed_row) {
 void ShowResult(Course& course, const ExamScore& score) {
   TextConsole& con = course.console;
   const Grade& grade = GradeTable::Lookup(score.errors);
-  SetRole(con, TextRole::Explanation);
-  ResultScreen::DrawFrame(con, grade);
-  ResultScreen::FillIn(con, score, grade);
-  SetRole(con, TextRole::Explanation);
-  con.Locate(kQuestionRow, kQuestionColumn);
+  PlayPage(course, ResultScreen::Frame(grade));
+  PlayPage(course, ResultScreen::Entries(score, grade));
+  PlayPage(course, {SwitchTo(kText), Locate(kQuestionRow, kQuestionColumn)});
   if (GradeTable::OffersCertificate(score.errors)) {
     const std::string typed = con.LineInput(kCertificateQuestion);
     if (AnswerBeforeBorder(typed) == "j") {
@@ -174,8 +176,7 @@ void ShowResult(Course& course, const ExamScore& score) {
       printer.FinishAndReport("Das Zertifikat");
     }
   }
-  con.Locate(kQuestionRow, kEndLineColumn);
-  PrintRow(con, kEndLine);
+  PlayPage(course, {Locate(kQuestionRow, kEndLineColumn), Row(kText, kEndLine)});
   InkeyWait(con);
   con.Color(7, 0);
   course.launcher.End();

@@ -8,6 +8,7 @@
 
 #include "exam/exam_questions.h"
 #include "runtime/course.h"
+#include "runtime/page.h"
 #include "runtime/printer.h"
 
 namespace tavolin::exam {
@@ -28,9 +29,9 @@ class GradeTable {
 class ResultScreen {
  public:
   // Rows 1 to 21: the frame, in black on white, with the grade word inside.
-  static void DrawFrame(TextConsole& console, const Grade& grade);
+  static pages::Page Frame(const Grade& grade);
   // Points, errors and tip in blue on white in their places in the frame.
-  static void FillIn(TextConsole& console, const ExamScore& score, const Grade& grade);
+  static pages::Page Entries(const ExamScore& score, const Grade& grade);
 };
 
 class Certificate {

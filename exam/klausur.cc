@@ -5,7 +5,7 @@
 namespace {
 
 void FinalExam(tavolin::Course& course) {
-  const tavolin::exam::ExamScore score = tavolin::exam::AskExamQuestions(course.console);
+  const tavolin::exam::ExamScore score = tavolin::exam::AskExamQuestions(course);
   tavolin::exam::ShowResult(course, score);
 }
 

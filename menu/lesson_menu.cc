@@ -9,10 +9,12 @@
 
 #include "catalogue/manifest.h"
 #include "menu/main_menu.h"
-#include "runtime/page_kit.h"
+#include "runtime/page.h"
 
 namespace tavolin::menu {
 namespace {
+
+using namespace tavolin::pages;
 
 constexpr std::string_view kTitle =
     " *                              L E K T I O N E N                            * "_cp;
@@ -54,34 +56,31 @@ std::string_view ChosenProgram(std::string_view answer) {
   return {};
 }
 
-void DrawLessonMenu(TextConsole& con) {
+Page LessonMenuPage() {
   // The main program keeps black on white between its screens; a child's
   // colours are its own, so nothing is set before clearing.
-  con.Cls();
-  TitleBox(con, kTitle);
-  for (int i = 0; i < kEmptyRowsAboveLessons; ++i) con.NewLine();
-  for (const programs::CourseLesson& lesson : programs::kLessons) PrintRow(con, LessonRow(lesson));
-  con.NewLine();
-  PrintRow(con, kOverviewText);
-  con.NewLine();
-  PrintRow(con, kBackText);
-  con.NewLine();
-  SetRole(con, TextRole::Listing);
-  for (const KeyLetter& key : kKeyLetters) {
-    con.Locate(key.row, kKeyLetterColumn, 0);
-    PrintRow(con, key.letter);
+  Page page = {Clear(), Title(kTitle), Empty(kEmptyRowsAboveLessons)};
+  for (const programs::CourseLesson& lesson : programs::kLessons) page.push_back(Row(LessonRow(lesson)));
+  for (const std::string_view text : {kOverviewText, kBackText}) {
+    page.push_back(Empty());
+    page.push_back(Row(text));
   }
-  con.Locate(kPromptRow, 1, 0);
-  SetRole(con, TextRole::Explanation);
+  page.push_back(Empty());
+  for (const KeyLetter& key : kKeyLetters) {
+    page.push_back(Locate(key.row, kKeyLetterColumn, CursorMark::Hide));
+    page.push_back(Row(kListing, key.letter));
+  }
+  page.push_back(Locate(kPromptRow, 1, CursorMark::Hide));
+  page.push_back(SwitchTo(kText));
+  return page;
 }
 
 }  // namespace
 
 void LessonMenu(Course& course) {
-  TextConsole& con = course.console;
   for (;;) {
-    DrawLessonMenu(con);
-    const std::string answer = con.LineInput(kPrompt);
+    PlayPage(course, LessonMenuPage());
+    const std::string answer = course.console.LineInput(kPrompt);
     if (answer == "z" || answer == "Z") return;
     if (const std::string_view program = ChosenProgram(answer); !program.empty()) {
       course.launcher.Shell(program);

@@ -6,11 +6,13 @@
 #include <string>
 
 #include "menu/main_menu.h"
-#include "runtime/page_kit.h"
+#include "runtime/page.h"
 #include "runtime/text.h"
 
 namespace tavolin::menu {
 namespace {
+
+using namespace tavolin::pages;
 
 enum class Diskette { None, Included };
 
@@ -86,39 +88,31 @@ std::string PriceRow(const Book& book) {
 // The number of rows a book's entry takes, the two empty rows after it included.
 int EntryRows(const Book& book) { return (book.diskette == Diskette::Included ? 3 : 2) + 2; }
 
-}  // namespace
-
-void LiteraturePage(Course& course) {
-  TextConsole& con = course.console;
-  con.Cls();
-  TitleBox(con, kTitle);
-  con.NewLine();
-  con.NewLine();
+Page LiteratureRows() {
+  Page page = {Clear(), Title(kTitle), Empty(2)};
   for (const Book& book : kBooks) {
-    SetRole(con, TextRole::Listing);
-    PrintRow(con, TitleRow(book));
-    SetRole(con, TextRole::Explanation);
-    PrintRow(con, PriceRow(book));
-    if (book.diskette == Diskette::Included) PrintRow(con, Blanks(kDrawingColumn - 1) + kDrawingBottom);
-    con.NewLine();
-    con.NewLine();
+    page.push_back(Row(kListing, TitleRow(book)));
+    page.push_back(Row(kText, PriceRow(book)));
+    if (book.diskette == Diskette::Included) page.push_back(Row(kText, Blanks(kDrawingColumn - 1) + kDrawingBottom));
+    page.push_back(Empty(kText, 2));
   }
-
-  SetRole(con, TextRole::Test);
-  con.Locate(kRecommendedRow, kRecommendedColumn);
-  con.Print(kRecommended);
-  SetRole(con, TextRole::Explanation);
+  page.push_back(Locate(kRecommendedRow, kRecommendedColumn));
+  page.push_back(RowStay(kTest, kRecommended));
   // The title rows went out in blue as a whole; their publisher parts are
   // written over in black.
   int row = kFirstBookRow;
   for (const Book& book : kBooks) {
-    con.Locate(row, PublisherColumn(book));
-    con.Print(PublisherPartWithDrawing(book));
+    page.push_back(Locate(row, PublisherColumn(book)));
+    page.push_back(RowStay(kText, PublisherPartWithDrawing(book)));
     row += EntryRows(book);
   }
-
-  con.Locate(24, 1);
-  PagePause(con, kPauseBlanks, kContinuePrompt, QuestionMark::None, AfterPause::Keep);
+  page.push_back(Locate(24, 1));
+  page.push_back(Pause(kPauseBlanks, kContinuePrompt, QuestionMark::None, AfterPause::Keep));
+  return page;
 }
+
+}  // namespace
+
+void LiteraturePage(Course& course) { PlayPage(course, LiteratureRows()); }
 
 }  // namespace tavolin::menu

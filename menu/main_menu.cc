@@ -4,11 +4,13 @@
 #include "menu/main_menu.h"
 
 #include "catalogue/programs.h"
-#include "runtime/page_kit.h"
+#include "runtime/page.h"
 #include "runtime/text.h"
 
 namespace tavolin::menu {
 namespace {
+
+using namespace tavolin::pages;
 
 struct KeyLetter {
   int row;
@@ -20,43 +22,41 @@ constexpr KeyLetter kKeyLetters[] = {
 };
 constexpr int kKeyLetterColumn = 29;
 
-void DrawMainMenu(TextConsole& con) {
-  SetRole(con, TextRole::Explanation);
-  con.Cls();
-  PrintRow(con, "  ╔"_cp + Repeat("═"_cp, 74) + "╗"_cp);
-  PrintRow(con, "  ║               B A S I C  -  T A V O L I N E   für Einsteiger             ║"_cp);
-  PrintRow(con, "  ╟"_cp + Repeat("─"_cp, 74) + "╢"_cp);
-  PrintRow(con, "  ║"_cp + Blanks(74) + "║"_cp);
-  PrintRow(con, "  ╚"_cp + Repeat("═"_cp, 74) + "╝"_cp);
-  con.NewLine();
-  PrintRow(con, Blanks(21) + "╔"_cp + Repeat("═"_cp, 33) + "╗"_cp);
-  PrintRow(con, "                     ║        H A U P T M E N Ü        ║"_cp);
-  PrintRow(con, Blanks(21) + "╚"_cp + Repeat("═"_cp, 33) + "╝"_cp);
-  con.NewLine();
-  con.NewLine();
-  PrintRow(con, "                            E  I N F Ü H R U N G"_cp);
-  con.NewLine();
-  PrintRow(con, "                            I  N F O R M A T I O N E N"_cp);
-  con.NewLine();
-  PrintRow(con, "                            L  E K T I O N E N"_cp);
-  con.NewLine();
-  PrintRow(con, "                            Q  U I T"_cp);
-  SetRole(con, TextRole::Listing);
+Page MainMenuPage() {
+  Page page = {
+      SwitchTo(kText),
+      Clear(),
+      Row(kText, "  ╔"_cp + Repeat("═"_cp, 74) + "╗"_cp),
+      Row(kText, "  ║               B A S I C  -  T A V O L I N E   für Einsteiger             ║"_cp),
+      Row(kText, "  ╟"_cp + Repeat("─"_cp, 74) + "╢"_cp),
+      Row(kText, "  ║"_cp + Blanks(74) + "║"_cp),
+      Row(kText, "  ╚"_cp + Repeat("═"_cp, 74) + "╝"_cp),
+      Empty(kText),
+      Row(kText, Blanks(21) + "╔"_cp + Repeat("═"_cp, 33) + "╗"_cp),
+      Row(kText, "                     ║        H A U P T M E N Ü        ║"_cp),
+      Row(kText, Blanks(21) + "╚"_cp + Repeat("═"_cp, 33) + "╝"_cp),
+      Empty(kText, 2),
+      Row(kText, "                            E  I N F Ü H R U N G"_cp),
+      Empty(kText),
+      Row(kText, "                            I  N F O R M A T I O N E N"_cp),
+      Empty(kText),
+      Row(kText, "                            L  E K T I O N E N"_cp),
+      Empty(kText),
+      Row(kText, "                            Q  U I T"_cp),
+  };
+  // The key letters again, in blue.
   for (const KeyLetter& key : kKeyLetters) {
-    con.Locate(key.row, kKeyLetterColumn, 0);
-    PrintRow(con, key.letter);
+    page.push_back(Locate(key.row, kKeyLetterColumn, CursorMark::Hide));
+    page.push_back(Row(kListing, key.letter));
   }
-  SetRole(con, TextRole::Explanation);
-  con.NewLine();
-  con.NewLine();
-  con.NewLine();
+  page.push_back(Empty(kText, 3));
+  return page;
 }
 
 // True when the user confirms with exactly "j".
-bool ConfirmQuit(TextConsole& con) {
-  con.Cls();
-  for (int i = 0; i < 5; ++i) con.NewLine();
-  return con.LineInput("                    WIRKLICH SCHON BEENDEN ( j / n ) ? "_cp) == "j";
+bool ConfirmQuit(Course& course) {
+  PlayPage(course, {Clear(), Empty(5)});
+  return course.console.LineInput("                    WIRKLICH SCHON BEENDEN ( j / n ) ? "_cp) == "j";
 }
 
 }  // namespace
@@ -65,7 +65,7 @@ void MainProgram(Course& course) {
   TextConsole& con = course.console;
   course.launcher.Shell(programs::kIntro);
   for (;;) {
-    DrawMainMenu(con);
+    PlayPage(course, MainMenuPage());
     const std::string answer = con.LineInput("  BITTE WÄHLEN SIE EINEN MENÜPUNKT : "_cp);
     if (answer == "e" || answer == "E") {
       IntroductionPages(course);
@@ -73,7 +73,7 @@ void MainProgram(Course& course) {
       LiteraturePage(course);
     } else if (answer == "l" || answer == "L") {
       LessonMenu(course);
-    } else if ((answer == "q" || answer == "Q") && ConfirmQuit(con)) {
+    } else if ((answer == "q" || answer == "Q") && ConfirmQuit(course)) {
       course.launcher.End();
     }
   }

@@ -8,11 +8,13 @@
 #include <string>
 #include <string_view>
 
-#include "runtime/page_kit.h"
+#include "runtime/page.h"
 #include "runtime/text.h"
 
 namespace tavolin::reference {
 namespace {
+
+using namespace tavolin::pages;
 
 enum class Kind { Statement, Function };
 
@@ -75,42 +77,46 @@ void AppendEntry(std::string& row, const CommandEntry& entry, const ColumnLayout
   row += "Lektion " + std::to_string(entry.lesson);
 }
 
-void PageOne(TextConsole& con) {
-  TitleBox(con, " *                               BEFEHLSÜBERSICHT                            *"_cp);
-  con.NewLine();
+// Under the title box and an empty row: entries 1 to 17 on the left and 18
+// to 34 on the right, two empty rows, the pause.
+Page PageOne() {
+  Page page = {
+      SwitchTo(kText),
+      Clear(),
+      Title(" *                               BEFEHLSÜBERSICHT                            *"_cp),
+      Empty(),
+  };
   for (int i = 0; i < kPageOneRows; ++i) {
     std::string row;
     AppendEntry(row, kCommands[static_cast<std::size_t>(i)], kPageOneLeft);
     row.resize(kSeparatorColumn - 1, ' ');
     row += "│"_cp;
     AppendEntry(row, kCommands[static_cast<std::size_t>(i + kPageOneRows)], kPageOneRight);
-    PrintRow(con, row);
+    page.push_back(Row(row));
   }
-  PrintRow(con, "");
-  PrintRow(con, "");
+  page.push_back(Empty(2));
+  page.push_back(Pause(34));
+  return page;
 }
 
-void PageTwo(TextConsole& con) {
-  PrintRow(con, "");
+// An empty row, entries 35 to 53, two empty rows, the pause; the page stays.
+Page PageTwo() {
+  Page page = {Empty()};
   for (const CommandEntry& entry : std::span(kCommands).subspan(kPageOneEntries)) {
     std::string row;
     AppendEntry(row, entry, kPageTwo);
-    PrintRow(con, row);
+    page.push_back(Row(row));
   }
-  PrintRow(con, "");
-  PrintRow(con, "");
+  page.push_back(Empty(2));
+  page.push_back(Pause(32, kContinuePrompt, QuestionMark::None, AfterPause::Keep));
+  return page;
 }
 
 }  // namespace
 
 void CommandOverview(Course& course) {
-  TextConsole& con = course.console;
-  SetRole(con, TextRole::Explanation);
-  con.Cls();
-  PageOne(con);
-  PagePause(con, 34);
-  PageTwo(con);
-  PagePause(con, 32, kContinuePrompt, QuestionMark::None, AfterPause::Keep);
+  PlayPage(course, PageOne());
+  PlayPage(course, PageTwo());
   course.launcher.End();
 }
 
