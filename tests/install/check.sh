@@ -17,13 +17,11 @@ fail() {
   exit 1
 }
 
-# The course's programs that this build made: the main program, then the
-# others in the order of the course, then the display front end. A program
-# not written yet is not built and so not expected.
+# The course's programs: every program the release build made (its bin/
+# holds nothing else), whatever the course manifest lists.
 course_programs() {
-  for program in tavolin vorspann lektion1 lektion2 lektion3 lektion4 lektion5 lektion6 \
-                 lektion7 lektion8 klausur befehle tavolin-display; do
-    if [ -e "$build_dir/bin/$program" ]; then echo "$program"; fi
+  for file in "$build_dir"/bin/*; do
+    [ -f "$file" ] && [ -x "$file" ] && basename "$file"
   done
   return 0
 }
