@@ -19,8 +19,6 @@
 namespace tavolin::lessons {
 namespace {
 
-constexpr auto Q = QuoteChar;
-
 // The praise line of every exercise.
 constexpr SuccessLineForm kPraise{21, "    R I C H T I G    ", 0};
 

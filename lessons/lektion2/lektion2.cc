@@ -52,7 +52,7 @@ Page PrintStatement() {
              " gegeben. Die Zeichen, die erscheinen sollen, müssen dabei in Anführungszeichen"_cp,
              " eingeschlossen werden. Ein Beispiel :"_cp}),
       Empty(kListing),
-      Listing({Line(Cat(" 10 PRINT ", QuoteChar, "Der Tavoline ist super !!!", QuoteChar, " "))}),
+      Listing({Line(Cat(" 10 PRINT ", Q, "Der Tavoline ist super !!!", Q, " "))}),
       Empty(kListing),
       Prose(kText, {" Diese Programmzeile bewirkt auf dem Bildschirm die folgende Ausgabe :"_cp}),
       Empty(kText),
@@ -172,7 +172,7 @@ Page GotoAndGosub() {
              " angegebenen Zeile fortgesetzt. Beispiel :"_cp}),
       Empty(kText),
       Listing({Line("  10 GOTO 100"), Elision("     ...."),
-               Line(Cat(" 100 PRINT ", QuoteChar, " HALLÖCHEN, LIEBER ANWENDER !"_cp, QuoteChar, " "))}),
+               Line(Cat(" 100 PRINT ", Q, " HALLÖCHEN, LIEBER ANWENDER !"_cp, Q, " "))}),
       Empty(kListing, 2),
       Row(kListing, " GOSUB"),
       Prose(kText,
@@ -182,7 +182,7 @@ Page GotoAndGosub() {
              " Beispiel :"_cp}),
       Empty(kText),
       Listing({Line("  20 GOSUB 100"), Elision("      ..."),
-               Line(Cat(" 100 PRINT ", QuoteChar, " Viel Spaß ! "_cp, QuoteChar, " ")), Elision("      ..."),
+               Line(Cat(" 100 PRINT ", Q, " Viel Spaß ! "_cp, Q, " ")), Elision("      ..."),
                Line(" 150 RETURN")}),
       Empty(kListing),
       SwitchTo(kText),
@@ -216,14 +216,14 @@ Page RemStatement() {
 }
 
 std::string AgeInputLine() {
-  return Cat(" 10 INPUT ", QuoteChar, " Geben Sie ihr Alter ein: ", QuoteChar, ";alter");
+  return Cat(" 10 INPUT ", Q, " Geben Sie ihr Alter ein: ", Q, ";alter");
 }
 std::string AgePrintLine() {
-  return Cat(" 20 PRINT ", QuoteChar, " Sie sind ", QuoteChar, ";alter;", QuoteChar, " Jahre alt.",
-             QuoteChar, " ");
+  return Cat(" 20 PRINT ", Q, " Sie sind ", Q, ";alter;", Q, " Jahre alt.",
+             Q, " ");
 }
 std::string NameInputLine() {
-  return Cat(" 10 LINE INPUT ", QuoteChar, " Name : ", QuoteChar, ";namevon$");
+  return Cat(" 10 LINE INPUT ", Q, " Name : ", Q, ";namevon$");
 }
 
 Page InputStatement() {
@@ -308,8 +308,8 @@ Page InputDemonstrationAndLineInput() {
 Page LineInputDemonstrationAndEnd() {
   return {
       Empty(kText),
-      Listing({Line(NameInputLine()), Line(Cat(" 20 PRINT ", QuoteChar, " Sie heißen "_cp, QuoteChar,
-                                               ";namevon$;", QuoteChar, ".", QuoteChar, " "))}),
+      Listing({Line(NameInputLine()), Line(Cat(" 20 PRINT ", Q, " Sie heißen "_cp, Q,
+                                               ";namevon$;", Q, ".", Q, " "))}),
       Empty(kListing),
       Row(kText, " bewirkt folgendes :"),
       Empty(kText),
@@ -365,11 +365,11 @@ Page Quiz() {
       Empty(kListing, 2),
       // The test program with its deliberate errors.
       Listing({Line(" 10 REM ------- Programm für Test ( Lektion 1 ) ------- : CLS"_cp),
-               Line(Cat(" 20 LINE INPUT ", QuoteChar, " Ihren Namen, bitte : ", QuoteChar, ";ihrennamen$")),
-               Line(Cat(" 30 INPUT ", QuoteChar, "Wie alt sind sind Sie ? ;wiealt")),
+               Line(Cat(" 20 LINE INPUT ", Q, " Ihren Namen, bitte : ", Q, ";ihrennamen$")),
+               Line(Cat(" 30 INPUT ", Q, "Wie alt sind sind Sie ? ;wiealt")),
                Line(" 40 PRINT a$"),
-               Line(Cat(" 50 PRINT ", QuoteChar, " Sie heißen "_cp, QuoteChar, ";ihrennamen$;", QuoteChar,
-                        " und sind ", QuoteChar, ";wiealt;", QuoteChar, " Jahre alt.", QuoteChar, " ")),
+               Line(Cat(" 50 PRINT ", Q, " Sie heißen "_cp, Q, ";ihrennamen$;", Q,
+                        " und sind ", Q, ";wiealt;", Q, " Jahre alt.", Q, " ")),
                Line(" 60 END")}),
       Empty(kListing),
       SwitchTo(kTest),

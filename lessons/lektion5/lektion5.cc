@@ -13,8 +13,6 @@
 namespace tavolin::lessons {
 namespace {
 
-constexpr auto Q = QuoteChar;
-
 // The password of the INPUT$ example, seven lower-case letters.
 constexpr std::string_view kPassword = "kolibri";
 

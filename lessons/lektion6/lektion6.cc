@@ -18,8 +18,6 @@ namespace tavolin::lessons {
 namespace {
 
 
-constexpr auto Q = QuoteChar;
-
 // The praise lines of the test: the first stands one column further right.
 constexpr SuccessLineForm kFirstPraise{30, "    R I C H T I G    ", 0};
 constexpr SuccessLineForm kPraise{29, "    R I C H T I G    ", 0};

@@ -18,8 +18,6 @@ namespace {
 // The test prompt of this lesson begins in lower case.
 constexpr std::string_view kTestPromptLowerCase = "drücken Sie -ENTER- für einen abschließenden Test"_cp;
 
-constexpr auto Q = QuoteChar;
-
 // The praise lines of the first three questions and of the last.
 constexpr SuccessLineForm kPraise{24, "   R I C H T I G   ", 0};
 constexpr SuccessLineForm kLastPraise{25, "   R I C H T I G   ", 0};

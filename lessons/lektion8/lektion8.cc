@@ -16,7 +16,6 @@
 namespace tavolin::lessons {
 namespace {
 
-constexpr auto Q = QuoteChar;
 constexpr std::string_view kMelody = "MB T90 L8 O3 CCDCFE CCDCGF";
 constexpr SuccessLineForm kPraise{28, "   R I C H T I G   ", 0};
 

@@ -32,6 +32,9 @@ namespace tavolin::lessons {
 // The lessons are written in the page vocabulary of the runtime.
 using namespace tavolin::pages;
 
+// The quotation mark as the lessons' rows write it: Cat(" 10 PRINT ", Q, "Hallo", Q).
+inline constexpr std::string_view Q = QuoteChar;
+
 // The prompt that announces the test in most lessons.
 inline constexpr std::string_view kTestPrompt = "Drücken Sie -ENTER- für einen abschließenden Test"_cp;
 
