@@ -36,7 +36,7 @@ struct FileCase {
   std::map<std::string, std::string> given;  // files there before the session
   std::vector<Step> steps;
   std::map<std::string, std::string> files;  // files and their bytes afterwards
-  std::string printed;                       // the printer's bytes
+  std::string printed = {};                  // the printer's bytes
 };
 
 class ConformingFiles : public ::testing::TestWithParam<FileCase> {};

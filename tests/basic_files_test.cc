@@ -57,7 +57,7 @@ struct Session {
   std::vector<Step> steps;
   // Files (besides the printer's) and their bytes when the session is done.
   std::map<std::string, std::string> files;
-  std::string printed;  // the printer file's bytes
+  std::string printed = {};  // the printer file's bytes
 };
 
 class FileSessions : public ::testing::TestWithParam<Session> {};

@@ -58,8 +58,8 @@ class Load {
     for (long i = 0; i < std::max(1L, processors); ++i) {
       const pid_t pid = fork();
       if (pid == 0) {
-        for (volatile unsigned long n = 0;; n = n + 1) {
-        }
+        volatile unsigned long n = 0;
+        for (;;) n = n + 1;
       }
       if (pid > 0) busy_.push_back(pid);
     }

@@ -395,7 +395,9 @@ TEST(FileChannels, InputReadsFieldsAsGwBasicsInputDoes) {
     for (const InputField kind : c.kinds) fields.push_back(in.ReadField(kind));
     EXPECT_EQ(fields, c.fields);
     EXPECT_EQ(in.AtEnd(), c.past_end_after);
-    if (c.past_end_after) EXPECT_EQ(ErrorOfAction([&] { in.ReadField(String); }), DosError::InputPastEnd);
+    if (c.past_end_after) {
+      EXPECT_EQ(ErrorOfAction([&] { in.ReadField(String); }), DosError::InputPastEnd);
+    }
   }
 }
 

@@ -404,7 +404,9 @@ TEST_P(EveryProgram, RunsOnItsPageAndGivesThePageBack) {
     if (HasFatalFailure()) return;
     EXPECT_TRUE(ShowsRows(*run, stop.shows, stop.first_row)) << run->Screen();
     if (stop.picture) ExpectPicture(*run, *stop.picture);
-    if (!stop.files.empty()) EXPECT_EQ(folder.Names(), stop.files);
+    if (!stop.files.empty()) {
+      EXPECT_EQ(folder.Names(), stop.files);
+    }
     if (stop.heard) {
       ASSERT_TRUE(testing::WaitUntilAllHeard(run->machine()));
       testing::ExpectSound(HeardSince(wav.path(), samples_before), *stop.heard);
