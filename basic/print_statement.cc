@@ -135,23 +135,13 @@ std::optional<Value> ParseInputField(std::string_view text, std::size_t& positio
     position = p;
     return Value::ConvertedZero(type);
   }
-  bool negative = false;
-  if (text[p] == '-' || text[p] == '+') negative = text[p++] == '-';
+  // The number reads its one sign itself, as VAL does: "--5" is no number.
   ParsedLiteral number;
   if (!ParseNumber(text, p, number, true)) return std::nullopt;
   while (p < text.size() && text[p] == ' ') ++p;
   if (p < text.size() && text[p] != ',') return std::nullopt;
   position = p;
-  Value value = number.value;
-  if (negative) {
-    if (value.type == ValueType::Integer) {
-      value = value.integer == -32768 ? Value::Single(32768) : Value::Integer(-value.integer);
-    } else if (value.type == ValueType::Single) {
-      value.single = -value.single;
-    } else {
-      value.dbl = -value.dbl;
-    }
-  }
+  const Value value = number.value;
   if (type == ValueType::Integer && (value.Number() < -32768.5 || value.Number() >= 32767.5)) return std::nullopt;
   if (type == ValueType::Integer) return Value::Integer(ToInteger(value));
   if (type == ValueType::Single) return Value::Single(value.Number());

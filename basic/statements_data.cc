@@ -102,17 +102,14 @@ void Read(Interpreter& basic) {
       basic.Assign(ref, Value::Integer(0));
       continue;
     }
-    bool negative = false;
-    if (item[p] == '-' || item[p] == '+') negative = item[p++] == '-';
+    // The number reads its one sign itself, as VAL does.
     ParsedLiteral number;
     if (quoted || !ParseNumber(item, p, number, true)) {
       basic.FailInDataLine();
     }
     while (p < item.size() && item[p] == ' ') ++p;
     if (p != item.size()) basic.FailInDataLine();
-    Value value = number.value;
-    if (negative) value = Negate(basic, value);
-    basic.Assign(ref, value);
+    basic.Assign(ref, number.value);
   } while (basic.AcceptChar(','));
 }
 
@@ -167,11 +164,9 @@ void Randomize(Interpreter& basic) {
       const std::string answer = basic.ReadAnswer();
       std::size_t p = 0;
       while (p < answer.size() && answer[p] == ' ') ++p;
-      bool negative = false;
-      if (p < answer.size() && (answer[p] == '-' || answer[p] == '+')) negative = answer[p++] == '-';
       ParsedLiteral number;
       if (ParseNumber(answer, p, number, true)) {
-        seed = negative ? -number.value.Number() : number.value.Number();
+        seed = number.value.Number();
         if (seed >= -32768 && seed <= 32767) break;
       }
     }
