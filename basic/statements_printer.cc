@@ -5,6 +5,7 @@
 #include "basic/devices.h"
 #include "basic/print_statement.h"
 #include "runtime/graphics_screen.h"
+#include "runtime/text.h"
 
 namespace tavolin::basic {
 namespace {
@@ -68,10 +69,7 @@ void Width(Interpreter& basic) {
     return;
   }
   if (basic.Peek() == '"') {
-    std::string device = basic.EvaluateString();
-    for (char& c : device) {
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
+    const std::string device = AsciiCapitals(basic.EvaluateString());
     basic.ExpectChar(',');
     const int width = basic.EvaluateIntegerIn(1, 255);
     if (device == "LPT1:") {

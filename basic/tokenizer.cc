@@ -11,13 +11,12 @@
 #include "basic/number_format.h"
 #include "basic/number_parse.h"
 #include "basic/number_text.h"
+#include "runtime/text.h"
 
 namespace tavolin::basic {
 namespace {
 
-bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 void PutToken(std::string& out, Token token) {
   if (token > 0xFF) out += static_cast<char>(token >> 8);
@@ -125,7 +124,7 @@ bool NeedsParenthesis(Token token) {
 }
 
 bool NameGoesOn(std::string_view text, std::size_t p) {
-  return p < text.size() && (IsLetter(text[p]) || IsDigit(text[p]) ||
+  return p < text.size() && (IsAsciiLetter(text[p]) || IsDigit(text[p]) ||
                              NameLetterCode(static_cast<std::uint8_t>(text[p])).has_value());
 }
 
@@ -143,7 +142,7 @@ std::string UpperText(std::string_view text, std::size_t from) {
   std::string upper;
   const std::size_t n = std::min<std::size_t>(text.size() - from, 10);
   upper.reserve(n);
-  for (std::size_t i = 0; i < n; ++i) upper += Upper(text[from + i]);
+  for (std::size_t i = 0; i < n; ++i) upper += AsciiCapital(text[from + i]);
   return upper;
 }
 
@@ -177,7 +176,7 @@ std::string Tokenize(std::string_view text) {
       line_numbers = false;
       continue;
     }
-    if (IsLetter(c)) {
+    if (IsAsciiLetter(c)) {
       const std::optional<Keyword> keyword = LongestKeywordAt(UpperText(text, p));
       if (keyword && !KeywordBeginsName(keyword->token, text, p + keyword->name.size(), out)) {
         p += keyword->name.size();
@@ -201,8 +200,8 @@ std::string Tokenize(std::string_view text) {
       // A variable name: letters, digits and points, and its suffix.
       // (The course's dialect: code page 437's letters too, see name_letters.h.)
       for (; p < text.size(); ++p) {
-        if (IsLetter(text[p]) || IsDigit(text[p]) || text[p] == '.') {
-          out += Upper(text[p]);
+        if (IsAsciiLetter(text[p]) || IsDigit(text[p]) || text[p] == '.') {
+          out += AsciiCapital(text[p]);
         } else if (const auto letter = NameLetterCode(static_cast<std::uint8_t>(text[p]))) {
           out += static_cast<char>(kNameLetterPrefix);
           out += *letter;

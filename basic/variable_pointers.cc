@@ -3,6 +3,7 @@
 #include <array>
 
 #include "basic/interpreter.h"
+#include "runtime/text.h"
 
 namespace tavolin::basic {
 namespace {
@@ -16,8 +17,6 @@ constexpr std::uint16_t kPlaceBytes = 8;
 constexpr std::size_t kMostPlaces = (0x10000 - kFirstPlace) / kPlaceBytes;
 
 std::uint8_t TypeByte(ValueType type) { return kTypeByte[static_cast<std::size_t>(type)]; }
-
-char Capital(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 std::string ArrayKey(const NamedVariable& variable) { return variable.name + SuffixOf(variable.type); }
 
@@ -68,7 +67,7 @@ std::optional<NamedVariable> InterpreterVariables::Resolve(const VariableReferen
   const bool has_suffix = !named.name.empty() && TypeOfSuffix(named.name.back(), named.type);
   if (has_suffix) named.name.pop_back();
   if (named.name.empty()) return std::nullopt;
-  for (char& c : named.name) c = Capital(c);  // Scalar keeps the first 40 characters
+  for (char& c : named.name) c = AsciiCapital(c);  // Scalar keeps the first 40 characters
   if (!has_suffix) named.type = basic_.DefaultType(named.name.front());
   return named;
 }

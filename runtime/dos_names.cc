@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "machine/cp437.h"
+#include "runtime/text.h"
 
 namespace tavolin {
 namespace {
@@ -12,8 +13,6 @@ namespace {
 // '?' are the wildcards, checked apart.
 constexpr std::string_view kRefusedCharacters = "\"+,;<=>[]|:";
 constexpr std::size_t kLongestPart = 255;  // bytes, as the file system counts
-
-bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 std::string_view Trimmed(std::string_view name) {
   while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
@@ -85,7 +84,7 @@ void FailOn(platform::FileProblem problem, DosError not_found) {
 
 DosName ParseDosName(std::string_view cp437_name, DefaultExtension extension, Wildcards wildcards) {
   std::string_view name = Trimmed(cp437_name);
-  if (name.size() >= 2 && name[1] == ':' && IsLetter(name[0])) {
+  if (name.size() >= 2 && name[1] == ':' && IsAsciiLetter(name[0])) {
     if (name[0] != 'C' && name[0] != 'c') Fail(DosError::PathNotFound);
     name.remove_prefix(2);
   }

@@ -22,6 +22,7 @@
 #include <cmath>
 
 #include "runtime/graphics_screen.h"
+#include "runtime/text.h"
 
 namespace tavolin {
 namespace {
@@ -74,8 +75,8 @@ class DrawInterpreter {
     std::string_view text;
     std::size_t at;
     bool AtEnd() const { return at >= text.size(); }
-    char Peek() const { return AtEnd() ? '\0' : static_cast<char>(std::toupper(static_cast<unsigned char>(text[at]))); }
-    char Take() { return AtEnd() ? '\0' : static_cast<char>(std::toupper(static_cast<unsigned char>(text[at++]))); }
+    char Peek() const { return AtEnd() ? '\0' : AsciiCapital(text[at]); }
+    char Take() { return AtEnd() ? '\0' : AsciiCapital(text[at++]); }
     void SkipBlanks() {
       while (!AtEnd() && text[at] == ' ') ++at;
     }
@@ -89,7 +90,7 @@ class DrawInterpreter {
   std::optional<VariableReference> Reference(Reader& reader) {
     reader.SkipBlanks();
     if (reader.AtEnd()) return std::nullopt;
-    if (std::isalpha(static_cast<unsigned char>(reader.text[reader.at]))) {
+    if (IsAsciiLetter(reader.text[reader.at])) {
       const std::size_t end = reader.text.find(';', reader.at);
       if (end == std::string_view::npos) return std::nullopt;
       std::string_view name = reader.text.substr(reader.at, end - reader.at);

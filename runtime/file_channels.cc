@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "runtime/text.h"
 
 namespace tavolin {
 namespace {
@@ -11,18 +12,10 @@ constexpr std::size_t kInputBlock = 4096;
 constexpr std::uint64_t kDosBlock = 128;
 constexpr std::size_t kLongestString = 255;
 
-std::string UpperAscii(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return upper;
-}
-
 // The DOS devices a GW-BASIC program may OPEN by name.
 enum class Device { None, Printer, Screen, Other };
 Device DeviceOfName(std::string_view cp437_name) {
-  std::string name = UpperAscii(cp437_name);
+  std::string name = AsciiCapitals(cp437_name);
   while (!name.empty() && name.back() == ' ') name.pop_back();
   while (!name.empty() && name.front() == ' ') name.erase(0, 1);
   if (name == "LPT1:") return Device::Printer;
@@ -39,7 +32,7 @@ bool IsLineEnd(int c) { return c == '\r' || c == '\n'; }
 }  // namespace
 
 FileMode FileModeOfLetter(std::string_view letter) {
-  const std::string upper = UpperAscii(letter);
+  const std::string upper = AsciiCapitals(letter);
   if (upper == "O") return FileMode::Output;
   if (upper == "I") return FileMode::Input;
   if (upper == "A") return FileMode::Append;

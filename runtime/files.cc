@@ -76,7 +76,7 @@ namespace {
 // Code page 437 upper case, as DOS folds names: ASCII and the accented
 // letters that have a capital in the code page.
 unsigned char FoldedCp437(unsigned char c) {
-  if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 'a' + 'A');
+  if (c < 0x80) return static_cast<unsigned char>(AsciiCapital(static_cast<char>(c)));
   return AccentedCapital(c);
 }
 

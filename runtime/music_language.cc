@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "runtime/speaker.h"
+#include "runtime/text.h"
 
 namespace tavolin {
 
@@ -26,9 +27,7 @@ constexpr double kLongestNotePeriods = kLongestSoundTicks * 65536;
 // Positions of the note letters C D E F G A B within an octave.
 constexpr std::array<int, 7> kLetterPosition = {10, 12, 1, 3, 5, 6, 8};  // A..G
 
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 // One music string being read (X reads another with a cursor of its own).
 struct Cursor {
@@ -66,7 +65,7 @@ class MusicReader {
       // GW-BASIC skips blanks and the ";" between commands.
       while (Gw() && !cursor.AtEnd() && (cursor.Here() == ' ' || cursor.Here() == ';')) ++cursor.position;
       if (cursor.AtEnd()) return std::nullopt;
-      const char c = Upper(cursor.text[cursor.position++]);
+      const char c = AsciiCapital(cursor.text[cursor.position++]);
       if (const Outcome error = Gw() ? GwCommand(cursor, c, depth) : CourseCommand(cursor, c)) return error;
     }
     return std::nullopt;
@@ -96,7 +95,7 @@ class MusicReader {
     } else if (c == '<' || c == '>') {
       Octave(c);
     } else if (c == 'M') {
-      if (!cursor.AtEnd()) Mode(Upper(cursor.text[cursor.position++]));
+      if (!cursor.AtEnd()) Mode(AsciiCapital(cursor.text[cursor.position++]));
     }
     // Anything else, blanks included, is skipped.
     return std::nullopt;
@@ -139,7 +138,7 @@ class MusicReader {
     if (c == 'M') {
       SkipBlanks(cursor);
       if (cursor.AtEnd()) return kIllegal;
-      const char mode = Upper(cursor.text[cursor.position++]);
+      const char mode = AsciiCapital(cursor.text[cursor.position++]);
       if (mode != 'N' && mode != 'L' && mode != 'S' && mode != 'F' && mode != 'B') return kIllegal;
       Mode(mode);
       return std::nullopt;
@@ -199,9 +198,9 @@ class MusicReader {
   std::optional<VariableReference> Reference(Cursor& cursor) const {
     SkipBlanks(cursor);
     if (cursor.AtEnd()) return std::nullopt;
-    if (IsLetter(cursor.Here())) {
+    if (IsAsciiLetter(cursor.Here())) {
       const std::size_t start = cursor.position;
-      while (!cursor.AtEnd() && (IsLetter(cursor.Here()) || IsDigit(cursor.Here()) || cursor.Here() == '.')) {
+      while (!cursor.AtEnd() && (IsAsciiLetter(cursor.Here()) || IsDigit(cursor.Here()) || cursor.Here() == '.')) {
         ++cursor.position;
       }
       if (!cursor.AtEnd() && std::string_view("$%!#").find(cursor.Here()) != std::string_view::npos) {

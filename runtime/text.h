@@ -31,6 +31,17 @@ constexpr std::uint8_t AccentedCapital(std::uint8_t code) {
   }
 }
 
+// ASCII letters and their capitals, as BASIC folds keywords, names, device
+// names and the letters of the PLAY and DRAW languages (the course's
+// accented letters fold through AccentedCapital).
+constexpr bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+constexpr char AsciiCapital(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+inline std::string AsciiCapitals(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = AsciiCapital(c);
+  return out;
+}
+
 inline std::string Blanks(int count) { return std::string(static_cast<std::size_t>(count), ' '); }
 
 // Joining course texts: the _cp literals are string_views.
