@@ -16,7 +16,7 @@ namespace tavolin::platform {
 std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t limit_bytes, std::string& error) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
-    error = std::strerror(errno);
+    error = FileReadProblemText(errno);
     return std::nullopt;
   }
   std::string bytes;
@@ -25,14 +25,14 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t li
     const ssize_t got = ::read(fd, buffer, sizeof(buffer));
     if (got < 0) {
       if (errno == EINTR) continue;
-      error = std::strerror(errno);
+      error = FileReadProblemText(errno);
       ::close(fd);
       return std::nullopt;
     }
     if (got == 0) break;
     bytes.append(buffer, static_cast<std::size_t>(got));
     if (bytes.size() > limit_bytes) {
-      error = "too big";
+      error = "die Datei ist größer als " + std::to_string(limit_bytes) + " Bytes";
       ::close(fd);
       return std::nullopt;
     }
@@ -99,6 +99,18 @@ std::string FileProblemText(int error) {
       return "Ein-/Ausgabefehler des Geräts";
     default:
       return std::string("Fehler ") + std::to_string(error) + " (" + std::strerror(error) + ")";
+  }
+}
+
+std::string FileReadProblemText(int error) {
+  switch (error) {
+    case ENOENT:
+      return "die Datei gibt es nicht";
+    case EACCES:
+    case EPERM:
+      return "keine Berechtigung zum Lesen";
+    default:
+      return FileProblemText(error);
   }
 }
 

@@ -22,8 +22,11 @@ bool WriteAll(int fd, std::string_view bytes, long long deadline_ms = kNoDeadlin
 // Why a file could not be created, opened or written (errno `error`), in
 // the user's words (German, no full stop): "das Gerät ist voll".
 std::string FileProblemText(int error);
-// A whole file of at most `limit_bytes`: its bytes, or none and `error`
-// saying why (the system's message, or that it is too big).
+// Why a file could not be opened or read (errno `error`), in the same
+// words: "die Datei gibt es nicht".
+std::string FileReadProblemText(int error);
+// A whole file of at most `limit_bytes` (a pipe or a FIFO too): its bytes,
+// or none and `error` saying why, in the user's words.
 std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t limit_bytes, std::string& error);
 
 // The monotonic clock, which no change of the system time moves.

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "tests/driver/course_run.h"
+#include "tests/temporary_directory.h"
 
 extern char** environ;
 
@@ -177,13 +178,25 @@ TEST(CommandLine, TheDisplayStartedByHandSaysTheCourseStartsIt) {
 }
 
 // `tavolin basic FILE` with a file that cannot be read: one line on
-// standard error naming it and why, status 1, no course started.
+// standard error naming it and why, in German as the course speaks, status
+// 1, no course started.
 TEST(CommandLine, BasicWithAFileThatCannotBeReadEndsWithStatus1) {
-  const auto result = RunTavolin({"basic", "/nonexistent/PROGRAMM.BAS"});
-  EXPECT_EQ(result.exit_status, 1);
-  EXPECT_EQ(result.standard_output, "");
-  EXPECT_EQ(result.standard_error,
-            "tavolin basic: /nonexistent/PROGRAMM.BAS kann nicht gelesen werden: No such file or directory\n");
+  const testing::TemporaryFolder temporary;
+  const std::string folder = temporary.path().string();
+  temporary.Write("GROSS.BAS", std::string((1 << 20) + 1, '\n'));
+  const std::string large = folder + "/GROSS.BAS";
+  const std::pair<std::string, std::string> cases[] = {
+      {"/nonexistent/PROGRAMM.BAS", "die Datei gibt es nicht"},
+      {folder, "das ist ein Verzeichnis"},
+      {large, "die Datei ist größer als 1048576 Bytes"},
+  };
+  for (const auto& [file, why] : cases) {
+    SCOPED_TRACE(file);
+    const auto result = RunTavolin({"basic", file});
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_EQ(result.standard_output, "");
+    EXPECT_EQ(result.standard_error, "tavolin basic: " + file + " kann nicht gelesen werden: " + why + "\n");
+  }
 }
 
 }  // namespace
