@@ -102,6 +102,19 @@ std::string FileProblemText(int error) {
   }
 }
 
+std::string ExecProblemText(int error) {
+  switch (error) {
+    case ENOENT:
+      return "nicht gefunden";
+    case EACCES:
+      return "nicht ausführbar";
+    case ENOEXEC:
+      return "kein Programm";
+    default:
+      return std::string("Fehler ") + std::to_string(error) + " (" + std::strerror(error) + ")";
+  }
+}
+
 std::string FileReadProblemText(int error) {
   switch (error) {
     case ENOENT:

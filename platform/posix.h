@@ -22,6 +22,9 @@ bool WriteAll(int fd, std::string_view bytes, long long deadline_ms = kNoDeadlin
 // Why a file could not be created, opened or written (errno `error`), in
 // the user's words (German, no full stop): "das Gerät ist voll".
 std::string FileProblemText(int error);
+// Why a program could not be started (errno `error` of exec), in the
+// words of the shell's own message for a missing program: "nicht gefunden".
+std::string ExecProblemText(int error);
 // Why a file could not be opened or read (errno `error`), in the same
 // words: "die Datei gibt es nicht".
 std::string FileReadProblemText(int error);

@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -60,14 +59,7 @@ class OutputRelay {
 // The line for an interpreter that cannot be started, in the words of the
 // shell's own message for a missing program ("sh: 1: name: not found").
 std::string InterpreterFailure(const std::string& interpreter, int error) {
-  std::string why;
-  switch (error) {
-    case ENOENT: why = "nicht gefunden"; break;
-    case EACCES: why = "nicht ausführbar"; break;
-    case ENOEXEC: why = "kein Programm"; break;
-    default: why = std::strerror(error); break;
-  }
-  return "Befehlsinterpreter " + interpreter + ": " + why + "\n";
+  return "Befehlsinterpreter " + interpreter + ": " + platform::ExecProblemText(error) + "\n";
 }
 
 }  // namespace

@@ -313,7 +313,7 @@ pid_t SpawnDisplay(const std::string& path, DisplayPlace place, machine::Machine
   pipes.report[0] = -1;
   if (got <= 0) return pid;
   waitpid(pid, nullptr, 0);
-  problem = std::string(kDisplayProgram) + ": " + std::strerror(exec_error);
+  problem = std::string(kDisplayProgram) + ": " + platform::ExecProblemText(exec_error);
   return -1;
 }
 
