@@ -64,9 +64,22 @@ void BM_IntroKeyToMainMenu(benchmark::State& state) {
       std::this_thread::sleep_for(std::chrono::microseconds(phase_us(random)));
       const auto pressed = Clock::now();
       run.Press(Key::Esc);
-      while (run.DisplayMode() != 0) std::this_thread::sleep_for(std::chrono::microseconds(100));
+      // An intro that never leaves its graphics page or never hands back to
+      // the menu is a failure to report, not a benchmark that waits forever.
+      const auto give_up = pressed + std::chrono::seconds(10);
+      while (run.DisplayMode() != 0 && Clock::now() < give_up) {
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+      }
+      if (run.DisplayMode() != 0) {
+        state.SkipWithError("the intro never left its graphics page");
+        return;
+      }
       to_text_ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - pressed).count());
-      while (run.WaitForInput() && run.Chain().size() != 1) {
+      bool at_menu = false;
+      while (!at_menu && !run.Ended() && run.WaitForInput()) at_menu = run.Chain().size() == 1;
+      if (!at_menu) {
+        state.SkipWithError("the main menu never came after the intro");
+        return;
       }
       to_menu_ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - pressed).count());
     }
