@@ -2,8 +2,9 @@
 // grade name it could print, and the conversions between the screen's code
 // page 437 and the UTF-8 the spooler gets.
 //
-// The input gives the points (0 to 14), the errors (0 to 14, apart from the
-// points: the certificate prints only the points), the grade's name (14
+// The input gives the points and the errors (each 0 to the number of the
+// exam's questions, 14; apart from each other: the certificate prints only
+// the points), the grade's name (14
 // characters, any code from 32 on: the grade word stands where the printer
 // copies it) and its tip; the rest is code page 437 text. Properties: 38
 // lines, each ended by CR LF; the frame closed on every line from the top
@@ -119,15 +120,17 @@ void CheckPoints(const std::string& points_line, std::size_t label_size, int poi
   TAVOLIN_FUZZ_CHECK(read_back == points);
   // The number reader may take the blanks after the number, as VAL does.
   while (position < points_line.size() && points_line[position] == ' ') ++position;
-  TAVOLIN_FUZZ_CHECK(points_line.compare(position, 7, "von  14") == 0);
+  const std::string of_all = "von  " + std::to_string(tavolin::exam::QuestionCount());
+  TAVOLIN_FUZZ_CHECK(points_line.compare(position, of_all.size(), of_all) == 0);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2 + kGradeWordLength) return 0;
-  const int points = data[0] % 15;
-  const int errors = data[1] % 15;
+  const int scores = tavolin::exam::QuestionCount() + 1;
+  const int points = data[0] % scores;
+  const int errors = data[1] % scores;
   std::string word(reinterpret_cast<const char*>(data) + 2, kGradeWordLength);
   for (char& c : word) {
     if (static_cast<unsigned char>(c) < 32) c = static_cast<char>(c + 32);
@@ -150,7 +153,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   TAVOLIN_FUZZ_CHECK(
       LinesBeginningWith(lines, " ║    Hiermit ist  _________________________  geprüfter Basic-Einsteiger."_cp).size() ==
       1);
-  TAVOLIN_FUZZ_CHECK(PrintCertificate({points, (errors + 1) % 15}, grade) == printed);
+  TAVOLIN_FUZZ_CHECK(PrintCertificate({points, (errors + 1) % scores}, grade) == printed);
 
   const std::string utf8 = tavolin::machine::Cp437ToUtf8(rest);
   const std::string back = tavolin::machine::Utf8ToCp437(utf8);
