@@ -734,29 +734,7 @@ bool Interpreter::SkipToElse() {
 }
 
 std::size_t Interpreter::ConstantLength(const std::uint8_t* at) const {
-  const std::uint8_t b = *at;
-  std::size_t length = 1;
-  switch (b) {
-    case constant::kOctal:
-    case constant::kHex:
-    case constant::kLineNumber:
-    case constant::kLinePointer:
-    case constant::kInteger:
-      length = 3;
-      break;
-    case constant::kByte:
-      length = 2;
-      break;
-    case constant::kSingle:
-      length = 5;
-      break;
-    case constant::kDouble:
-      length = 9;
-      break;
-    default:
-      if (b >= kPrefixFd) length = 2;
-      break;
-  }
+  const std::size_t length = ItemLength(*at);
   const auto left = static_cast<std::size_t>(line_end_ - at);
   return std::min(length, left);
 }
@@ -1052,11 +1030,7 @@ bool Interpreter::ReadDataItem(std::string& item, bool& quoted) {
           break;
         }
         if (b == tok::kData) break;
-        if (b >= kPrefixFd) ++p;
-        else if (b == constant::kSingle) p += 4;
-        else if (b == constant::kDouble) p += 8;
-        else if (b == constant::kByte) p += 1;
-        else if (b == constant::kInteger || b == constant::kHex || b == constant::kOctal || b == constant::kLineNumber) p += 2;
+        p += ItemLength(b) - 1;
       }
       if (p >= tokens.size()) {
         ++data_line_;

@@ -10,6 +10,7 @@
 // one table; the interpreter dispatches statements and functions by Token.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -36,6 +37,28 @@ inline constexpr std::uint8_t kInteger = 0x1C;      // int16
 inline constexpr std::uint8_t kSingle = 0x1D;       // 4 bytes MBF
 inline constexpr std::uint8_t kDouble = 0x1F;       // 8 bytes MBF
 }  // namespace constant
+
+// The bytes of the item a token line holds from `byte` on: a number
+// constant with its value, a two-byte token after its prefix, otherwise the
+// byte alone (a one-byte token, a small constant, a character).
+constexpr std::size_t ItemLength(std::uint8_t byte) {
+  switch (byte) {
+    case constant::kOctal:
+    case constant::kHex:
+    case constant::kLinePointer:
+    case constant::kLineNumber:
+    case constant::kInteger:
+      return 3;
+    case constant::kByte:
+      return 2;
+    case constant::kSingle:
+      return 5;
+    case constant::kDouble:
+      return 9;
+    default:
+      return byte >= kPrefixFd ? 2 : 1;
+  }
+}
 
 // The tokens the interpreter itself names.
 namespace tok {

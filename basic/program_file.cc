@@ -75,31 +75,6 @@ std::optional<std::vector<ProgramLine>> LinesAlongLinks(std::string_view text, u
   }
 }
 
-// The number of bytes a token line's item at `at` takes: constants with
-// their value, two-byte tokens with their second byte.
-std::size_t ItemLength(std::uint8_t byte) {
-  switch (byte) {
-    case constant::kOctal:
-    case constant::kHex:
-    case constant::kLinePointer:
-    case constant::kLineNumber:
-    case constant::kInteger:
-      return 3;
-    case constant::kByte:
-      return 2;
-    case constant::kSingle:
-      return 5;
-    case constant::kDouble:
-      return 9;
-    case kPrefixFd:
-    case kPrefixFe:
-    case kPrefixFf:
-      return 2;
-    default:
-      return 1;
-  }
-}
-
 // The lines found by reading the tokens: the end of a line is its 0 byte
 // outside a constant; text in quotation marks and after REM is as typed.
 std::optional<std::vector<ProgramLine>> LinesAlongTokens(std::string_view text) {

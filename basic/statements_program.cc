@@ -108,23 +108,8 @@ std::vector<std::size_t> LineNumberOffsets(const std::string& tokens) {
         if (p + 2 < tokens.size()) offsets.push_back(p);
         p += 3;
         continue;
-      case constant::kOctal:
-      case constant::kHex:
-      case constant::kInteger:
-      case constant::kLinePointer:
-        p += 3;
-        continue;
-      case constant::kByte:
-        p += 2;
-        continue;
-      case constant::kSingle:
-        p += 5;
-        continue;
-      case constant::kDouble:
-        p += 9;
-        continue;
       default:
-        p += b >= kPrefixFd ? 2 : 1;
+        p += ItemLength(b);
         continue;
     }
   }
