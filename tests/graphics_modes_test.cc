@@ -83,27 +83,9 @@ class GraphicsModes : public ::testing::Test {
   }
   // The text cell as '#' (attribute `ink`), '.' (0) and '?' (anything else).
   std::string CellPicture(int row, int column, std::uint8_t ink) {
-    Machine::Lock lock(*machine_);
-    GraphicsMemory memory(lock);
-    const int h = memory.mode().cell_height_px;
-    std::string out;
-    for (int y = (row - 1) * h; y < row * h; ++y) {
-      for (int x = (column - 1) * 8; x < column * 8; ++x) {
-        const std::uint8_t a = memory.Pixel(x, y);
-        out += a == ink ? '#' : a == 0 ? '.' : '?';
-      }
-      out += '\n';
-    }
-    return out;
+    return testing::pixels::CellPicture(*machine_, row, column, ink);
   }
-  static std::string GlyphPicture(int height, std::uint8_t code) {
-    std::string out;
-    for (const std::uint8_t bits : machine::Glyph(height, code)) {
-      for (int x = 0; x < 8; ++x) out += (bits & (0x80 >> x)) ? '#' : '.';
-      out += '\n';
-    }
-    return out;
-  }
+  static std::string GlyphPicture(int height, std::uint8_t code) { return testing::pixels::GlyphPicture(height, code); }
 };
 
 // --- modes, text grids, pages ------------------------------------------------------

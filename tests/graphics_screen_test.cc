@@ -15,6 +15,7 @@
 #include "machine/video_changes.h"
 #include "tests/driver/course_run.h"
 #include "tests/machine_access.h"
+#include "tests/page_pixels.h"
 
 namespace tavolin {
 namespace {
@@ -57,30 +58,10 @@ class GraphicsTest : public ::testing::Test {
     }
     return {left, top, right - left + 1, bottom - top + 1};
   }
-  // The cell of text row `row`, column `column` as rows of '#' (attribute
-  // `ink`), '.' (0) and '?' (anything else).
   std::string CellPicture(int row, int column, std::uint8_t ink) {
-    Machine::Lock lock(*machine_);
-    GraphicsMemory memory(lock);
-    const int h = memory.mode().cell_height_px;
-    std::string out;
-    for (int y = (row - 1) * h; y < row * h; ++y) {
-      for (int x = (column - 1) * 8; x < column * 8; ++x) {
-        const std::uint8_t a = memory.Pixel(x, y);
-        out += a == ink ? '#' : a == 0 ? '.' : '?';
-      }
-      out += '\n';
-    }
-    return out;
+    return testing::pixels::CellPicture(*machine_, row, column, ink);
   }
-  std::string GlyphPicture(int height, std::uint8_t code) {
-    std::string out;
-    for (const std::uint8_t bits : machine::Glyph(height, code)) {
-      for (int x = 0; x < 8; ++x) out += (bits & (0x80 >> x)) ? '#' : '.';
-      out += '\n';
-    }
-    return out;
-  }
+  static std::string GlyphPicture(int height, std::uint8_t code) { return testing::pixels::GlyphPicture(height, code); }
   VideoChanges TakeChanges() {
     Machine::Lock lock(*machine_);
     return machine::TakeVideoChanges(lock);

@@ -37,6 +37,35 @@ inline std::string PixelPicture(machine::Machine& machine, int x0, int y0, int x
   return out;
 }
 
+// The text cell of row `row`, column `column` (from 1) on the graphics
+// page, a row of text a row of pixels: '#' for attribute `ink`, '.' for 0,
+// '?' for anything else.
+inline std::string CellPicture(machine::Machine& machine, int row, int column, std::uint8_t ink) {
+  machine::Machine::Lock lock(machine);
+  machine::GraphicsMemory memory(lock);
+  const int h = memory.mode().cell_height_px;
+  std::string out;
+  for (int y = (row - 1) * h; y < row * h; ++y) {
+    for (int x = (column - 1) * 8; x < column * 8; ++x) {
+      const std::uint8_t a = memory.Pixel(x, y);
+      out += a == ink ? '#' : a == 0 ? '.' : '?';
+    }
+    out += '\n';
+  }
+  return out;
+}
+
+// The glyph of `code` in the font of cells `height` pixels high, as
+// CellPicture shows a cell written in its ink.
+inline std::string GlyphPicture(int height, std::uint8_t code) {
+  std::string out;
+  for (const std::uint8_t bits : machine::Glyph(height, code)) {
+    for (int x = 0; x < 8; ++x) out += (bits & (0x80 >> x)) ? '#' : '.';
+    out += '\n';
+  }
+  return out;
+}
+
 // The page of the current graphics mode, its palette and its geometry.
 struct PageSnapshot {
   int mode = 0;
