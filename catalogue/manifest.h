@@ -73,9 +73,6 @@ constexpr const CourseLesson& LessonRow(int number) {
   return kLessons[static_cast<std::size_t>(number - 1)];
 }
 
-// The program of the lesson with `number`.
-constexpr std::string_view Lesson(int number) { return LessonRow(number).program; }
-
 // The number of the lesson `program`, or 0 when it is none of the course.
 constexpr int LessonNumber(std::string_view program) {
   for (const CourseLesson& lesson : kLessons) {

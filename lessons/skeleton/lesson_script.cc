@@ -106,18 +106,18 @@ void LessonScript::TestIntro(TextConsole& console, const LessonTest& test) {
   for (int i = 0; i < test.empty_rows; ++i) console.NewLine();
 }
 
-void LessonScript::ClosingBox(Course& course, ClosingBoxVariant variant, NextLesson next) {
+void LessonScript::ClosingBox(Course& course, ClosingBoxVariant variant, std::string_view next) {
   TextConsole& console = course.console;
   const ClosingBoxLayout& layout = Layout(variant);
   // Looked up first: a lesson that offers no lesson of the course fails
   // before it draws a box that names one.
-  const std::string_view next_program = programs::Lesson(next.number);
+  const int next_number = programs::LessonRow(programs::LessonNumber(next)).number;
   for (int i = 0; i < layout.empty_rows; ++i) console.NewLine();
   SetRole(console, TextRole::Explanation);
   for (std::string_view row : layout.rows) {
     std::string text(row);
     if (const auto mark = text.find('#'); mark != std::string::npos) {
-      text.replace(mark, 1, std::to_string(next.number));
+      text.replace(mark, 1, std::to_string(next_number));
     }
     PrintRow(console, text);
   }
@@ -126,7 +126,7 @@ void LessonScript::ClosingBox(Course& course, ClosingBoxVariant variant, NextLes
   for (std::string_view quit : layout.quit_answers) {
     if (answer == quit) course.launcher.End();
   }
-  course.launcher.Run(next_program);
+  course.launcher.Run(next);
 }
 
 namespace {
@@ -203,8 +203,8 @@ void LessonScript::Run(Course& course) const {
     TestIntro(console, test);
   }
   for (const Page& page : test.pages) Play(course, page);
-  if (closing_box) ClosingBox(course, *closing_box, next_lesson);
-  if (!hand_over_to.empty()) course.launcher.Run(hand_over_to);
+  if (closing_box) ClosingBox(course, *closing_box, successor);
+  if (!successor.empty()) course.launcher.Run(successor);
 }
 
 // --- the builder ------------------------------------------------------------------
@@ -215,13 +215,7 @@ LessonBuilder::LessonBuilder(const programs::CourseLesson& lesson) : program_(le
   script_.number = lesson.number;
   script_.title_row = std::string(lesson.title_row);
   script_.closing_box = lesson.closing_box;
-  if (lesson.closing_box) {
-    // 0 for a successor outside the course: the box then fails before it
-    // is drawn (LessonScript::ClosingBox).
-    script_.next_lesson = NextLesson{programs::LessonNumber(lesson.successor)};
-  } else {
-    script_.hand_over_to = std::string(lesson.successor);
-  }
+  script_.successor = std::string(lesson.successor);
 }
 
 LessonBuilder& LessonBuilder::EmptyRowsAfterTitle(int count) {

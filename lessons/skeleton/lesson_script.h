@@ -52,11 +52,6 @@ Exercise TestExercise(std::initializer_list<std::string_view> lead_lines, std::s
 //   C  lesson 7: nine empty rows, box on rows 10 to 13
 using ClosingBoxVariant = programs::ClosingBoxVariant;
 
-// The lesson a closing box offers, by its number.
-struct NextLesson {
-  int number;
-};
-
 inline constexpr std::string_view kTestTitleRow =
     " *                                       Test                                *";
 
@@ -80,12 +75,12 @@ struct LessonScript {
   int empty_rows_after_title = 2;
   std::vector<Page> pages;
   LessonTest test;
-  // How the lesson ends after its test: the closing box, which offers
-  // `next_lesson`; without one, the lesson runs `hand_over_to` (lesson 8:
-  // the exam) and ends with it, or, with neither, simply ends.
+  // How the lesson ends after its test: the closing box, which offers the
+  // successor (a lesson of the course, named in the box by its number);
+  // without one, the lesson runs its successor (lesson 8: the exam) and
+  // ends with it, or, with no successor either, simply ends.
   std::optional<ClosingBoxVariant> closing_box;
-  NextLesson next_lesson{0};
-  std::string hand_over_to;
+  std::string successor;
 
   // The whole lesson; returns only for a script with neither a closing
   // box nor a program to hand over to.
@@ -95,7 +90,7 @@ struct LessonScript {
   static void TestIntro(TextConsole& console, const LessonTest& test);
   // The last screen: "q" or "Q" ends the lesson, anything else runs the
   // lesson `next` (whose number the box names).
-  [[noreturn]] static void ClosingBox(Course& course, ClosingBoxVariant variant, NextLesson next);
+  [[noreturn]] static void ClosingBox(Course& course, ClosingBoxVariant variant, std::string_view next);
   // Carries out the items of one page in order; while it waits, F2 opens
   // the interpreter with the page's program typed in.
   static void Play(Course& course, const Page& page);
