@@ -228,8 +228,8 @@ ChildOutcome RunChild(const std::string& program, const std::vector<std::string>
   return outcome;
 }
 
-StartResult RunOnTerminal(const std::string& program, const std::vector<std::string>& arguments,
-                          const std::string& search_path, int in_fd, int out_fd, int err_fd) {
+ChildOutcome RunOnTerminal(const std::string& program, const std::vector<std::string>& arguments,
+                           const std::string& search_path, int in_fd, int out_fd, int err_fd) {
   std::vector<std::string> environment = ChildEnvironment(search_path);
   std::vector<char*> envp;
   for (auto& text : environment) envp.push_back(text.data());
@@ -286,7 +286,13 @@ StartResult RunOnTerminal(const std::string& program, const std::vector<std::str
   }
   sigaction(SIGINT, &old_int, nullptr);
   sigaction(SIGQUIT, &old_quit, nullptr);
-  return result == 0 ? StartResult::Started : StartResult::NotStarted;
+  ChildOutcome outcome;
+  if (result == 0) {
+    outcome.result = StartResult::Started;
+  } else {
+    outcome.start_error = result;
+  }
+  return outcome;
 }
 
 bool EndWithParent() {

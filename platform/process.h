@@ -75,9 +75,10 @@ ChildOutcome RunChild(const std::string& program, const std::vector<std::string>
 // `err_fd`; returns once it has ended. Meanwhile this process ignores
 // SIGINT and SIGQUIT (the terminal's keys are the child's, as system() has
 // it); afterwards the terminal's foreground is this process's group again,
-// should the child have taken it for a group of its own.
-StartResult RunOnTerminal(const std::string& program, const std::vector<std::string>& arguments,
-                          const std::string& search_path, int in_fd, int out_fd, int err_fd);
+// should the child have taken it for a group of its own. Nothing is started
+// when `program` cannot be executed; `start_error` says why.
+ChildOutcome RunOnTerminal(const std::string& program, const std::vector<std::string>& arguments,
+                           const std::string& search_path, int in_fd, int out_fd, int err_fd);
 
 // Makes this process end (SIGKILL) when the process that started it ends,
 // as RunChild's children do; for a program an interpreter started in

@@ -62,28 +62,46 @@ std::string InterpreterFailure(const std::string& interpreter, int error) {
   return "Befehlsinterpreter " + interpreter + ": " + platform::ExecProblemText(error) + "\n";
 }
 
+// The search path for every child: the course's folder first, then the
+// absolute entries of PATH.
+std::string ChildSearchPath(const std::string& course_folder) {
+  const char* path = std::getenv("PATH");
+  return platform::SearchPathForChild(course_folder, path != nullptr ? path : "");
+}
+
+// The command interpreter, as the user named it and as it is started.
+struct Interpreter {
+  std::string name;     // COMSPEC's value, or /bin/sh
+  std::string program;  // its path; empty when a bare name is not found
+};
+
+// COMSPEC names the interpreter by its path; a bare name ("sh") is looked
+// for along the search path like any program, never in the current
+// directory. One that is not found cannot be started.
+Interpreter FindInterpreter(const std::optional<std::string>& comspec, const std::string& search_path) {
+  Interpreter interpreter;
+  interpreter.name = comspec && !comspec->empty() ? *comspec : kDefaultInterpreter;
+  interpreter.program = interpreter.name;
+  if (interpreter.program.find('/') == std::string::npos) {
+    interpreter.program = platform::FindOnSearchPath(interpreter.program, search_path).value_or(std::string());
+  }
+  return interpreter;
+}
+
 }  // namespace
 
 void ProgramLauncher::Shell(std::string_view name) {
   console_.RestoreStartCursor();
   const std::string course_folder = platform::CourseProgramFolder();
-  const char* path = std::getenv("PATH");
-  const std::string search_path = platform::SearchPathForChild(course_folder, path != nullptr ? path : "");
+  const std::string search_path = ChildSearchPath(course_folder);
   // A course program beside this one starts directly: what the interpreter
   // would do with the name, without the cost of starting the interpreter
   // first. Everything else (another interpreter chosen with COMSPEC, names
   // found along the search path, missing programs and the interpreter's
   // message for them) goes through the interpreter.
-  const auto interpreter = platform::EnvironmentValueIgnoringCase("COMSPEC");
-  const auto sibling = interpreter ? std::nullopt : platform::ProgramInFolder(course_folder, name);
-  // COMSPEC names the interpreter by its path; a bare name ("sh") is looked
-  // for along the search path like any program, never in the current
-  // directory. One that is not found cannot be started.
-  const std::string interpreter_name = interpreter && !interpreter->empty() ? *interpreter : kDefaultInterpreter;
-  std::string program = interpreter_name;
-  if (program.find('/') == std::string::npos) {
-    program = platform::FindOnSearchPath(program, search_path).value_or(std::string());
-  }
+  const auto comspec = platform::EnvironmentValueIgnoringCase("COMSPEC");
+  const auto sibling = comspec ? std::nullopt : platform::ProgramInFolder(course_folder, name);
+  const Interpreter interpreter = FindInterpreter(comspec, search_path);
   std::vector<std::string> arguments;
   if (!name.empty()) arguments = {"-c", std::string(name)};
 
@@ -104,15 +122,15 @@ void ProgramLauncher::Shell(std::string_view name) {
   // which Break ends whole with whatever the interpreter started.
   if (sibling) outcome = platform::RunChild(*sibling, {}, search_path, platform::ChildGroup::Parents, watch);
   if (outcome.result == platform::StartResult::NotStarted) {
-    if (program.empty()) {
+    if (interpreter.program.empty()) {
       outcome.start_error = ENOENT;
     } else {
-      outcome = platform::RunChild(program, arguments, search_path, platform::ChildGroup::Own, watch);
+      outcome = platform::RunChild(interpreter.program, arguments, search_path, platform::ChildGroup::Own, watch);
     }
     // The interpreter itself could not be started: said as the interpreter
     // says that a program is missing, and the course goes on.
     if (outcome.result == platform::StartResult::NotStarted) {
-      relay.Take(InterpreterFailure(interpreter_name, outcome.start_error));
+      relay.Take(InterpreterFailure(interpreter.name, outcome.start_error));
     }
   }
   relay.Finish();
@@ -129,24 +147,26 @@ void ProgramLauncher::Shell(std::string_view name) {
 }
 
 void ProgramLauncher::ShellInteractive() {
-  const char* path = std::getenv("PATH");
-  const std::string search_path =
-      platform::SearchPathForChild(platform::CourseProgramFolder(), path != nullptr ? path : "");
-  // The interpreter as Shell finds it: COMSPEC's, or /bin/sh; a bare name
-  // along the search path, never in the current directory.
-  const auto comspec = platform::EnvironmentValueIgnoringCase("COMSPEC");
-  std::string program = comspec && !comspec->empty() ? *comspec : kDefaultInterpreter;
-  if (program.find('/') == std::string::npos) {
-    program = platform::FindOnSearchPath(program, search_path).value_or(std::string());
-  }
-  const bool lent = !program.empty() && frontend::LendTerminal([&](int in_fd, int out_fd, int err_fd) {
-    place_.WaitForChild();
-    platform::RunOnTerminal(program, {}, search_path, in_fd, out_fd, err_fd);
-    place_.ChildEnded();
-  });
-  if (!lent) {
+  const std::string search_path = ChildSearchPath(platform::CourseProgramFolder());
+  const Interpreter interpreter = FindInterpreter(platform::EnvironmentValueIgnoringCase("COMSPEC"), search_path);
+  // An interpreter that is not found needs no terminal to say so: the
+  // course's screen stays, with the failure on it as Shell shows it.
+  platform::ChildOutcome outcome;
+  if (interpreter.program.empty()) {
+    outcome.start_error = ENOENT;
+  } else if (!frontend::LendTerminal([&](int in_fd, int out_fd, int err_fd) {
+               place_.WaitForChild();
+               outcome = platform::RunOnTerminal(interpreter.program, {}, search_path, in_fd, out_fd, err_fd);
+               place_.ChildEnded();
+             })) {
     console_.Print(kNoTerminalForShell);
     console_.NewLine();
+    return;
+  }
+  if (outcome.result == platform::StartResult::NotStarted) {
+    OutputRelay relay(console_);
+    relay.Take(InterpreterFailure(interpreter.name, outcome.start_error));
+    relay.Finish();
   }
 }
 

@@ -42,7 +42,10 @@ class ProgramLauncher {
   // comes back, redrawn (frontend/link/display_link.h). Where the course has no
   // terminal of its own (its window, the headless driver, or a program
   // started by another one, whose first program owns the terminal), nothing
-  // starts and the line kNoTerminalForShell is printed on the screen.
+  // starts and the line kNoTerminalForShell is printed on the screen. An
+  // interpreter that cannot be started is named on the screen as Shell
+  // names it; one whose bare name is not on the search path is named so
+  // without the terminal being lent.
   void ShellInteractive();
   // Shell(name), then End.
   [[noreturn]] void Run(std::string_view name);

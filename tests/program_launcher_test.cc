@@ -3,7 +3,13 @@
 #include "runtime/program_launcher.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <linux/close_range.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <utmp.h>
 
 #include <signal.h>
 
@@ -15,6 +21,7 @@
 #include "machine/program_chain.h"
 #include "tests/driver/course_run.h"
 #include "tests/posix_fixtures.h"
+#include "tests/terminal_vterm.h"
 
 namespace tavolin {
 namespace {
@@ -188,6 +195,67 @@ TEST_F(LauncherTest, AnInterpreterThatCannotBeStartedIsNamedOnTheScreenAndTheCal
     EXPECT_EQ(run.RowText(2), c.line) << run.Screen();
     EXPECT_EQ(run.RowText(3), "BACK>") << run.Screen();
     EXPECT_EQ(run.Chain(), std::vector<std::string>{"parent"});
+  }
+}
+
+// SHELL without a command and an interpreter that cannot be started: named
+// on the course screen as for SHELL with a command. A bare name not found on
+// the search path is known before the terminal is needed; on a terminal,
+// what the start itself says (a path that does not exist) is named too.
+TEST_F(LauncherTest, ShellWithoutACommandNamesAnInterpreterThatCannotBeStarted) {
+  {
+    SCOPED_TRACE("without a terminal");
+    CourseRun run("loner", Options({{"COMSPEC", "no-such-shell"}}));
+    ASSERT_TRUE(run.WaitForInput());
+    EXPECT_EQ(run.RowText(1), "LONER");
+    EXPECT_EQ(run.RowText(2), "Befehlsinterpreter no-such-shell: nicht gefunden") << run.Screen();
+    EXPECT_EQ(run.RowText(3), "BACK>") << run.Screen();
+  }
+  for (const std::string comspec : {"no-such-shell", "/nonexistent/interpreter"}) {
+    SCOPED_TRACE("on a terminal, COMSPEC " + comspec);
+    int master = -1;
+    int slave = -1;
+    struct winsize size {};
+    size.ws_row = 25;
+    size.ws_col = 80;
+    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, &size), 0);
+    fcntl(master, F_SETFD, FD_CLOEXEC);
+    const std::string program = folder_.path() + "/loner";
+    const pid_t pid = fork();
+    if (pid == 0) {
+      close(master);
+      if (login_tty(slave) != 0) _exit(127);
+      close_range(3, ~0U, 0);
+      setenv("TAVOLIN_DISPLAY", "terminal", 1);
+      setenv("TERM", "xterm-256color", 1);
+      setenv("LANG", "C.UTF-8", 1);
+      unsetenv("TAVOLIN_MACHINE_FD");
+      setenv("COMSPEC", comspec.c_str(), 1);
+      execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(slave);
+    testing::VirtualTerminal term(25, 80);
+    const std::string failure = "Befehlsinterpreter " + comspec + ": nicht gefunden";
+    const auto shown = [&] {
+      return term.RowUtf8(0).starts_with("LONER") && term.RowUtf8(1).starts_with(failure) &&
+             term.RowUtf8(2).starts_with("BACK>");
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!shown() && std::chrono::steady_clock::now() < deadline) {
+      struct pollfd poller {master, POLLIN, 0};
+      if (poll(&poller, 1, 100) <= 0) continue;
+      char buffer[4096];
+      const ssize_t count = read(master, buffer, sizeof(buffer));
+      if (count <= 0) break;
+      term.Write(std::string_view(buffer, static_cast<std::size_t>(count)));
+    }
+    std::string screen;
+    for (int row = 0; row < 25; ++row) screen += term.RowUtf8(row) + "\n";
+    EXPECT_TRUE(shown()) << screen;
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    close(master);
   }
 }
 
