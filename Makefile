@@ -46,17 +46,18 @@ test: deps
 # from its corpus in the tree; what it learns stays in build/fuzz/corpus,
 # a crash input lands in build/fuzz/crashes (add it to the tree's corpus as
 # regression-NAME so that make test replays it).
+# The targets are the programs the build made (tests/fuzz/CMakeLists.txt
+# names them): build/fuzz/fuzz/fuzz_NAME.
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS := key_decoder line_editor files_names certificate basic music graphics program_file dos_names
 # Only make fuzz needs clang and its libFuzzer runtime.
 FUZZ_PACKAGES := clang-14 libclang-rt-14-dev
 fuzz: deps
-	@for p in $(FUZZ_PACKAGES); do dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \
-	if [ -n "$$missing" ]; then $(SUDO) apt-get install -y -qq $$missing; fi
+	@$(call install_missing,$(FUZZ_PACKAGES))
 	cmake --preset fuzz >/dev/null
 	cmake --build --preset fuzz
 	@mkdir -p build/fuzz/crashes
-	@failed=""; for t in $(FUZZ_TARGETS); do \
+	@failed=""; for program in build/fuzz/fuzz/fuzz_*; do \
+	  t=$${program##*/fuzz_}; \
 	  mkdir -p build/fuzz/corpus/$$t; \
 	  echo "== $$t ($(FUZZ_SECONDS) s)"; \
 	  ./build/fuzz/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -timeout=5 -rss_limit_mb=4096 \
