@@ -49,8 +49,8 @@ struct Playing {
 SoundSetting ParseSoundSetting(const char* value) {
   if (value == nullptr || *value == '\0') return {};
   const std::string_view text = value;
-  if (text == "none") return {SoundTarget::Silence, {}};
-  if (text.size() > 4 && text.ends_with(".wav")) return {SoundTarget::WavFile, std::string(text), WavPace::RealTime};
+  if (text == kSoundSilence) return {SoundTarget::Silence, {}};
+  if (NamesSoundFile(text)) return {SoundTarget::WavFile, std::string(text), WavPace::RealTime};
   return {};
 }
 

@@ -29,12 +29,11 @@
 #include <thread>
 
 #include "frontend/audio/audio_sink.h"
+#include "frontend/audio/sound_setting_names.h"
 #include "frontend/audio/wav_sink.h"
 #include "machine/machine.h"
 
 namespace tavolin::audio {
-
-inline constexpr const char* kSoundVariable = "TAVOLIN_SOUND";
 
 enum class SoundTarget { SoundSystem, Silence, WavFile };
 

@@ -62,9 +62,9 @@ TerminalSurroundings CurrentTerminalSurroundings() {
 DisplayKind ChooseDisplayKind(const DisplaySurroundings& surroundings) {
   if (surroundings.setting != nullptr) {
     const std::string_view value = surroundings.setting;
-    if (value == "headless") return DisplayKind::Headless;
-    if (value == "terminal") return DisplayKind::Terminal;
-    if (value == "window") return DisplayKind::Window;
+    if (value == kDisplayHeadless) return DisplayKind::Headless;
+    if (value == kDisplayTerminal) return DisplayKind::Terminal;
+    if (value == kDisplayWindow) return DisplayKind::Window;
   }
   if (surroundings.on_terminal) return DisplayKind::Terminal;
   if (surroundings.graphical_session) return DisplayKind::Window;
@@ -73,7 +73,7 @@ DisplayKind ChooseDisplayKind(const DisplaySurroundings& surroundings) {
 }
 
 DisplaySurroundings CurrentSurroundings() {
-  return {std::getenv("TAVOLIN_DISPLAY"), OnTerminal(), Set("WAYLAND_DISPLAY") || Set("DISPLAY")};
+  return {std::getenv(kDisplayVariable), OnTerminal(), Set("WAYLAND_DISPLAY") || Set("DISPLAY")};
 }
 
 DisplayKind ChosenDisplayKind() { return ChooseDisplayKind(CurrentSurroundings()); }

@@ -61,25 +61,22 @@ int CreationError(const char* path) {
 
 std::string SoundProblem(const char* value, SoundFileCheck sound_file) {
   const std::string_view setting = value;
-  if (setting == kSoundSilence) return {};
-  const std::string takes = std::string(kSoundSettingVariable) + " nimmt " + std::string(kSoundSilence) +
-                            " oder den Pfad einer Datei, die auf " + std::string(kSoundFileEnding) + " endet.";
-  if (!NamesSoundFile(setting)) return Named(kSoundSettingVariable, setting) + " kennt der Kurs nicht; " + takes;
+  if (setting == audio::kSoundSilence) return {};
+  const std::string takes = std::string(audio::kSoundVariable) + " nimmt " +
+                            std::string(audio::kSoundSilence) + " oder den Pfad einer Datei, die auf " +
+                            std::string(audio::kSoundFileEnding) + " endet.";
+  if (!audio::NamesSoundFile(setting)) return Named(audio::kSoundVariable, setting) + " kennt der Kurs nicht; " + takes;
   if (sound_file == SoundFileCheck::Skip) return {};
   const int error = CreationError(value);
   if (error == 0) return {};
-  return Named(kSoundSettingVariable, setting) + ": die Tondatei lässt sich nicht anlegen (" +
+  return Named(audio::kSoundVariable, setting) + ": die Tondatei lässt sich nicht anlegen (" +
          platform::FileProblemText(error) + "); " + takes;
 }
 
 }  // namespace
 
-bool NamesSoundFile(std::string_view value) {
-  return value.size() > kSoundFileEnding.size() && value.ends_with(kSoundFileEnding);
-}
-
 DisplaySettings CurrentDisplaySettings() {
-  return {std::getenv(kDisplayVariable), std::getenv(kGraphicsVariable), std::getenv(kSoundSettingVariable)};
+  return {std::getenv(kDisplayVariable), std::getenv(kGraphicsVariable), std::getenv(audio::kSoundVariable)};
 }
 
 std::string SettingsProblem(const DisplaySettings& settings, SoundFileCheck sound_file) {

@@ -11,33 +11,31 @@
 // in one German line that names the setting and what it takes, and the
 // course does not start. Unset and empty mean the default for each.
 //
-// The values each setting takes are the tables here (the parsers of each
-// setting know the same names); the graphics values are the rows of the
-// terminal's image protocol table.
+// The values each setting takes are the ones its reader uses: the display
+// values here (display.h), the graphics values the rows of the terminal's
+// image protocol table, the sound values the speaker output's
+// (frontend/audio/sound_setting_names.h).
 #pragma once
 
 #include <array>
 #include <string>
 #include <string_view>
 
+#include "frontend/audio/sound_setting_names.h"
 #include "frontend/terminal/image_protocols.h"
 
 namespace tavolin::frontend {
 
 inline constexpr const char* kDisplayVariable = "TAVOLIN_DISPLAY";
 inline constexpr const char* kGraphicsVariable = "TAVOLIN_GRAPHICS";
-inline constexpr const char* kSoundSettingVariable = "TAVOLIN_SOUND";
 
-inline constexpr std::array<std::string_view, 3> kDisplayValues{"terminal", "window", "headless"};
+inline constexpr std::string_view kDisplayTerminal = "terminal";
+inline constexpr std::string_view kDisplayWindow = "window";
+inline constexpr std::string_view kDisplayHeadless = "headless";
+inline constexpr std::array<std::string_view, 3> kDisplayValues{kDisplayTerminal, kDisplayWindow, kDisplayHeadless};
 // The image protocols' setting names, read off their table at compile time
 // (no encoder is linked for it).
 inline constexpr auto kGraphicsValues = GraphicsSettingNames();
-inline constexpr std::string_view kSoundSilence = "none";
-inline constexpr std::string_view kSoundFileEnding = ".wav";
-
-// A TAVOLIN_SOUND value that names a WAV file: ends in ".wav" after at
-// least one character.
-bool NamesSoundFile(std::string_view value);
 
 // Whether the sound file is looked at: only a display plays sound.
 enum class SoundFileCheck { Check, Skip };

@@ -23,6 +23,7 @@
 #include "frontend/audio/sdl_device.h"
 #include "frontend/audio/speaker_output.h"
 #include "frontend/link/display_link.h"
+#include "frontend/link/display_settings.h"
 #include "frontend/display_loop.h"
 #include "frontend/terminal/terminal.h"
 #include "frontend/terminal/terminal_capabilities.h"
@@ -70,7 +71,7 @@ void PostSoundNotice(const SpeakerOutput* speaker) {
 [[noreturn]] void RunOnTerminal(tavolin::machine::Machine& machine, const SpeakerOutput* speaker) {
   Terminal terminal(STDIN_FILENO, STDOUT_FILENO, ProfileFromEnvironment());
   if (!terminal.ok()) _exit(2);
-  TerminalVideoOutput video(terminal, ParseGraphicsSetting(std::getenv("TAVOLIN_GRAPHICS")));
+  TerminalVideoOutput video(terminal, ParseGraphicsSetting(std::getenv(kGraphicsVariable)));
   TerminalAudioOutput audio(terminal);
   // The terminal's answers to the questions about images.
   TerminalInputSource input(terminal, [&video](const TerminalReply& reply) { video.TakeReply(reply); });
