@@ -19,67 +19,39 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
 #include <thread>
 
 #include "bench/process_figures.h"
-#include "platform/posix.h"
 #include "tests/driver/course_run.h"
+#include "tests/xvfb_server.h"
 
 namespace tavolin {
 namespace {
 
 constexpr std::chrono::seconds kShown{2};
 
-// An Xvfb of the benchmark's own, when there is no X server to use.
-class OwnXServer {
+// The X server to measure on: the one of DISPLAY, or an Xvfb of the
+// benchmark's own, its screen a common monitor's (the screen's size is part
+// of what the display process maps). Empty display: no X server.
+class BenchXServer {
  public:
-  OwnXServer() {
+  BenchXServer() {
     const char* display = std::getenv("DISPLAY");
     if (display != nullptr && *display != '\0') {
       display_ = display;
       return;
     }
-    const auto xvfb = platform::FindOnSearchPath("Xvfb", "/usr/bin:/bin:/usr/local/bin");
-    if (!xvfb) return;
-    int number[2];
-    if (pipe(number) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      close(number[0]);
-      const int null_fd = open("/dev/null", O_RDWR);
-      dup2(null_fd, STDIN_FILENO);
-      dup2(null_fd, STDOUT_FILENO);
-      dup2(null_fd, STDERR_FILENO);
-      const std::string fd = std::to_string(number[1]);
-      execl(xvfb->c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1920x1080x24", "-nolisten", "tcp",
-            static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(number[1]);
-    std::string said;
-    char buffer[32];
-    struct pollfd readable {number[0], POLLIN, 0};
-    while (said.find('\n') == std::string::npos && poll(&readable, 1, 5000) > 0) {
-      const ssize_t count = read(number[0], buffer, sizeof(buffer));
-      if (count <= 0) break;
-      said.append(buffer, static_cast<std::size_t>(count));
-    }
-    close(number[0]);
-    if (said.find('\n') != std::string::npos) display_ = ":" + said.substr(0, said.find('\n'));
+    own_.emplace("1920x1080x24");
+    display_ = own_->display();
   }
-  ~OwnXServer() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-  }
-  // Empty when there is no X server.
   const std::string& display() const { return display_; }
 
  private:
-  pid_t pid_ = -1;
+  std::optional<testing::XServer> own_;
   std::string display_;
 };
 
@@ -180,7 +152,7 @@ void Report(benchmark::State& state, const std::string& prefix, const DisplayMem
 }
 
 void BM_DisplayMemoryWindowAndTerminal(benchmark::State& state) {
-  const OwnXServer x_server;
+  const BenchXServer x_server;
   for (auto _ : state) {
     Report(state, "terminal", MeasureDisplay(Shown::Terminal, x_server.display()));
     if (x_server.display().empty()) {
