@@ -11,7 +11,6 @@
 #include <strings.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -307,11 +306,12 @@ bool ParentHasEnded() {
   return getppid() != first_parent;
 }
 
+// poll without descriptors, not nanosleep: poll and clock_gettime are on
+// POSIX's list of async-signal-safe functions, nanosleep is not.
 void SleepMilliseconds(int milliseconds) {
-  struct timespec duration {};
-  duration.tv_sec = milliseconds / 1000;
-  duration.tv_nsec = static_cast<long>(milliseconds % 1000) * 1000000L;
-  while (nanosleep(&duration, &duration) != 0 && errno == EINTR) {
+  const long long deadline_ns = MonotonicNs() + milliseconds * 1000000LL;
+  for (long long left_ns = deadline_ns - MonotonicNs(); left_ns > 0; left_ns = deadline_ns - MonotonicNs()) {
+    poll(nullptr, 0, static_cast<int>((left_ns + 999999) / 1000000));
   }
 }
 

@@ -93,7 +93,8 @@ bool ParentHasEnded();
 // The process id of this process.
 std::int32_t ThisProcessId();
 
-// Sleeps for about `milliseconds`.
+// Sleeps for `milliseconds`, a signal handled meanwhile included.
+// Async-signal-safe.
 void SleepMilliseconds(int milliseconds);
 
 }  // namespace tavolin::platform

@@ -33,7 +33,6 @@
 #include <signal.h>
 #include <sys/wait.h>
 #include <termios.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -46,6 +45,7 @@
 #include "frontend/terminal/terminal_capabilities.h"
 #include "frontend/terminal/terminal_frame.h"
 #include "platform/posix.h"
+#include "platform/process.h"
 
 extern char** environ;
 
@@ -84,11 +84,6 @@ constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
 // before it ends the display itself.
 constexpr int kDisplayEndMs = 1000;
 
-void SleepMs(int milliseconds) {
-  struct timespec pause {0, milliseconds * 1000000L};
-  nanosleep(&pause, nullptr);
-}
-
 // Gives the terminal back as far as a program can, for a display that
 // could not: the modes it had before, and the bytes that undo what the
 // display set. Safe in a signal handler.
@@ -111,7 +106,7 @@ void ReapDisplay() {
   for (int waited_ms = 0; waited_ms < kDisplayEndMs; waited_ms += 5) {
     const pid_t done = waitpid(g_link.pid, &status, WNOHANG);
     if (done == g_link.pid || (done < 0 && errno != EINTR)) return;
-    SleepMs(5);
+    platform::SleepMilliseconds(5);
   }
   kill(g_link.pid, SIGKILL);
   while (waitpid(g_link.pid, &status, 0) < 0 && errno == EINTR) {
