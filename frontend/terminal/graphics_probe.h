@@ -54,10 +54,10 @@ struct GraphicsChoice {
   bool operator==(const GraphicsChoice&) const = default;
 };
 
-// Whether the choice sends pixel images (and so needs the cell size).
-inline bool DrawsImages(const GraphicsChoice& choice) {
-  return ImageProtocolOf(choice.protocol).form == PictureForm::Images;
-}
+// Whether the protocol sends pixel images (and so needs the cell size);
+// the others draw the page as blocks of text.
+inline bool DrawsImages(GraphicsProtocol protocol) { return ImageProtocolOf(protocol).form == PictureForm::Images; }
+inline bool DrawsImages(const GraphicsChoice& choice) { return DrawsImages(choice.protocol); }
 
 // Assumed when a protocol is forced on a terminal that tells no size.
 inline constexpr CellSize kAssumedCell = {10, 20};

@@ -23,7 +23,7 @@ void GraphicsView::Invalidate() {
 
 void GraphicsView::ShowPage(const PageView& page, const PagePalette& palette, machine::PixelRect changed,
                             FrameRenderer& renderer, std::string& out) {
-  if (ImageProtocolOf(choice_.protocol).form == PictureForm::Blocks) {
+  if (!DrawsImages(choice_)) {
     const CaptionReader* captions = nullptr;
     if (page.height % 14 == 0 && captions14_) captions = &*captions14_;
     if (page.height % 8 == 0 && page.height % 14 != 0 && captions8_) captions = &*captions8_;

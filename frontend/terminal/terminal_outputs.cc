@@ -14,7 +14,7 @@ TerminalVideoOutput::TerminalVideoOutput(Terminal& terminal, GraphicsSetting gra
       graphics_(GraphicsChoice{}, Glyphs8x8(), Glyphs8x14()) {
   // Told to use the text form: nothing to ask.
   // A forced form that needs nothing of the terminal asks it nothing.
-  if (graphics_setting_ && ImageProtocolOf(*graphics_setting_).form == PictureForm::Blocks) graphics_chosen_ = true;
+  if (graphics_setting_ && !DrawsImages(*graphics_setting_)) graphics_chosen_ = true;
 }
 
 void TerminalVideoOutput::Take() {
