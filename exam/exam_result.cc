@@ -29,13 +29,15 @@ struct GradeRow {
   Grade grade;
 };
 
-const std::array<GradeRow, 5> kGrades = {{
+// The first row whose bound the errors do not pass; beyond the last bound
+// (up to every question wrong) the failing grade.
+constexpr std::array<GradeRow, 4> kGrades = {{
     {0, {"ausgezeichnet ", "Sie sollten sich auf jeden Fall weiter mit Basic beschäftigen."_cp}},
     {3, {"gut           ", "Ich kann Ihnen nur empfehlen, sich weiter mit Basic zu beschäftigen."_cp}},
     {5, {"nicht schlecht", "Mit ein wenig Übung könnten Sie ein brauchbarer Programmierer werden."_cp}},
     {7, {"ausreichend   ", "üben, üben, üben"_cp}},
-    {QuestionCount(), {"mangelhaft    ", "Am besten, Sie wiederholen diesen Kurs."}},
 }};
+constexpr Grade kFailingGrade = {"mangelhaft    ", "Am besten, Sie wiederholen diesen Kurs."};
 
 constexpr int kCertificateMaxErrors = 5;
 
@@ -79,7 +81,7 @@ const Grade& GradeTable::Lookup(int errors) {
   for (const GradeRow& row : kGrades) {
     if (errors <= row.max_errors) return row.grade;
   }
-  return kGrades.back().grade;
+  return kFailingGrade;
 }
 
 bool GradeTable::OffersCertificate(int errors) { return errors <= kCertificateMaxErrors; }
