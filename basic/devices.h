@@ -35,6 +35,11 @@
 
 namespace tavolin::basic {
 
+// The longest program file read (LOAD, RUN "file", MERGE, and the file
+// `tavolin basic` starts with): more than GW-BASIC's 64 KB segment can hold
+// in any of the forms.
+inline constexpr std::size_t kLongestProgramFileBytes = 1 << 20;
+
 // SCRN: as a file number writes it: PRINT #'s text on the screen as PRINT
 // writes it there, CR LF as one line end; its line is the screen's (WIDTH n
 // changes it, WIDTH # does not).

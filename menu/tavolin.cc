@@ -11,10 +11,6 @@
 
 namespace {
 
-// The longest program file read: more than GW-BASIC's 64 KB segment can
-// hold in any form.
-constexpr std::size_t kProgramFileLimitBytes = 1 << 20;
-
 // `tavolin basic [FILE]`: the interpreter in GW-BASIC's start state (80
 // columns, light grey on black, the key line on). Without a file the banner
 // and "Ok"; with one its program runs on a cleared screen and direct mode
@@ -23,7 +19,8 @@ int StartBasic(const std::string& file) {
   std::string program_text;
   if (!file.empty()) {
     std::string error;
-    const std::optional<std::string> bytes = tavolin::platform::ReadWholeFile(file, kProgramFileLimitBytes, error);
+    const std::optional<std::string> bytes =
+        tavolin::platform::ReadWholeFile(file, tavolin::basic::kLongestProgramFileBytes, error);
     if (!bytes) {
       std::fprintf(stderr, "tavolin basic: %s kann nicht gelesen werden: %s\n", file.c_str(), error.c_str());
       return 1;
