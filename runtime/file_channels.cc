@@ -104,17 +104,16 @@ void FileChannel::Write(std::string_view bytes) {
     return;
   }
   Require(FileMode::Output, FileMode::Append);
-  written_ += bytes.size();
   if (device_ != nullptr) {
+    written_ += bytes.size();
     device_->Write(bytes);
     column_ = device_->Column();
     return;
   }
-  for (const char c : bytes) {
-    if (width_ < kFileNoWidth && column_ >= width_ && !IsLineEnd(c)) NewLine();
-    pending_ += c;
-    column_ = IsLineEnd(c) ? 0 : column_ + 1;
-  }
+  // Every byte that goes to the file counts, the line ends of the wrap too.
+  const std::size_t pending_before = pending_.size();
+  AppendWrapped(bytes, width_, column_, pending_);
+  written_ += pending_.size() - pending_before;
   if (pending_.size() >= kOutputBuffer) Flush();
 }
 

@@ -64,7 +64,7 @@ inline constexpr int kDefaultMaxFiles = 3;
 inline constexpr int kDefaultRecordLength = 128;
 inline constexpr int kMaxRecordLength = 32767;
 inline constexpr std::uint32_t kMaxRecordNumber = 4294967295;  // 2^32 - 1
-inline constexpr int kFileNoWidth = 255;  // WIDTH 255: no line length
+inline constexpr int kFileNoWidth = kNoLineLength;
 inline constexpr char kCtrlZ = 0x1A;
 
 enum class FileMode : std::uint8_t { Input, Output, Append, Random };

@@ -19,15 +19,7 @@ void LinePrinter::Send(std::string_view bytes) {
 void LinePrinter::Write(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
-  for (const char c : bytes) {
-    const bool line_end = c == '\r' || c == '\n';
-    if (!line_end && width_ < 255 && column_ >= width_) {
-      out += "\r\n";
-      column_ = 0;
-    }
-    out += c;
-    column_ = line_end ? 0 : column_ + 1;
-  }
+  AppendWrapped(bytes, width_, column_, out);
   Send(out);
 }
 
