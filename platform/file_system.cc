@@ -93,8 +93,6 @@ FileProblem ProblemOfErrno(int error) {
   }
 }
 
-bool SameNameIgnoringCase(std::string_view a, std::string_view b) { return FoldedName(a) == FoldedName(b); }
-
 ResolvedPath ResolveIgnoringCase(std::string_view path) {
   ResolvedPath result;
   std::string resolved = path.starts_with('/') ? "/" : "";

@@ -40,9 +40,6 @@ enum class FileProblem : std::uint8_t {
 // The kind of failure an errno stands for.
 FileProblem ProblemOfErrno(int error);
 
-// The two names are one when ASCII letters and ä/ö/ü (UTF-8) are folded.
-bool SameNameIgnoringCase(std::string_view a, std::string_view b);
-
 // `path` with each part replaced by the entry of its folder that matches it
 // without regard to case (an exact spelling first); a last part that matches
 // nothing keeps its spelling, `exists` false. PathNotFound when a folder on
