@@ -124,6 +124,35 @@ std::vector<std::string> ChildEnvironment(const std::string& search_path) {
   return environment;
 }
 
+// What a child is started with, as execve and posix_spawn take it: argv
+// (the program, then its arguments) and the environment, as strings and as
+// the null-ended pointer arrays into them. Not copyable: the arrays point
+// into this object's own strings.
+class ChildVectors {
+ public:
+  ChildVectors(const std::string& program, const std::vector<std::string>& arguments,
+               const std::string& search_path)
+      : environment_(ChildEnvironment(search_path)) {
+    arguments_.push_back(program);
+    arguments_.insert(arguments_.end(), arguments.begin(), arguments.end());
+    for (auto& text : arguments_) argv_.push_back(text.data());
+    argv_.push_back(nullptr);
+    for (auto& text : environment_) envp_.push_back(text.data());
+    envp_.push_back(nullptr);
+  }
+  ChildVectors(const ChildVectors&) = delete;
+  ChildVectors& operator=(const ChildVectors&) = delete;
+
+  char* const* argv() const { return argv_.data(); }
+  char* const* envp() const { return envp_.data(); }
+
+ private:
+  std::vector<std::string> environment_;
+  std::vector<std::string> arguments_;
+  std::vector<char*> argv_;
+  std::vector<char*> envp_;
+};
+
 // The errno of the exec, or 0 when it succeeded (the pipe closed unwritten).
 int ExecError(int report) {
   int error = 0;
@@ -138,17 +167,7 @@ int ExecError(int report) {
 ChildOutcome RunChild(const std::string& program, const std::vector<std::string>& arguments,
                       const std::string& search_path, ChildGroup group, const ChildWatch& watch) {
   ChildOutcome outcome;
-  std::vector<std::string> environment = ChildEnvironment(search_path);
-  std::vector<char*> envp;
-  for (auto& text : environment) envp.push_back(text.data());
-  envp.push_back(nullptr);
-
-  std::vector<std::string> argument_copies;
-  argument_copies.push_back(program);
-  argument_copies.insert(argument_copies.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (auto& text : argument_copies) argv.push_back(text.data());
-  argv.push_back(nullptr);
+  const ChildVectors vectors(program, arguments, search_path);
 
   int pipe_fds[2] = {-1, -1};
   int report[2] = {-1, -1};
@@ -169,7 +188,9 @@ ChildOutcome RunChild(const std::string& program, const std::vector<std::string>
   sigfillset(&all_signals);
   pthread_sigmask(SIG_BLOCK, &all_signals, &parent_mask);
   const pid_t pid = vfork();
-  if (pid == 0) ExecChild(program.c_str(), argv.data(), envp.data(), group, parent, null_fd, pipe_fds[1], report[1]);
+  if (pid == 0) {
+    ExecChild(program.c_str(), vectors.argv(), vectors.envp(), group, parent, null_fd, pipe_fds[1], report[1]);
+  }
   const int fork_error = errno;
   pthread_sigmask(SIG_SETMASK, &parent_mask, nullptr);
   errno = fork_error;
@@ -229,15 +250,7 @@ ChildOutcome RunChild(const std::string& program, const std::vector<std::string>
 
 ChildOutcome RunOnTerminal(const std::string& program, const std::vector<std::string>& arguments,
                            const std::string& search_path, int in_fd, int out_fd, int err_fd) {
-  std::vector<std::string> environment = ChildEnvironment(search_path);
-  std::vector<char*> envp;
-  for (auto& text : environment) envp.push_back(text.data());
-  envp.push_back(nullptr);
-  std::vector<std::string> argument_copies{program};
-  argument_copies.insert(argument_copies.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (auto& text : argument_copies) argv.push_back(text.data());
-  argv.push_back(nullptr);
+  const ChildVectors vectors(program, arguments, search_path);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, in_fd, STDIN_FILENO);
@@ -264,8 +277,7 @@ ChildOutcome RunOnTerminal(const std::string& program, const std::vector<std::st
   sigaction(SIGINT, &ignore, &old_int);
   sigaction(SIGQUIT, &ignore, &old_quit);
   pid_t pid = -1;
-  const int result =
-      posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), envp.data());
+  const int result = posix_spawn(&pid, program.c_str(), &actions, &attributes, vectors.argv(), vectors.envp());
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
   if (result == 0) {
