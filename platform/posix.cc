@@ -127,6 +127,20 @@ std::string FileReadProblemText(int error) {
   }
 }
 
+SignalsIgnored::SignalsIgnored(std::initializer_list<int> signal_numbers) {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  for (const int signal_number : signal_numbers) {
+    Previous previous{signal_number, {}};
+    if (sigaction(signal_number, &ignore, &previous.action) == 0) previous_.push_back(previous);
+  }
+}
+
+SignalsIgnored::~SignalsIgnored() {
+  for (const Previous& previous : previous_) sigaction(previous.signal_number, &previous.action, nullptr);
+}
+
 long long MonotonicNs() {
   struct timespec now {};
   clock_gettime(CLOCK_MONOTONIC, &now);

@@ -1,8 +1,12 @@
 // Small POSIX helpers that the host layer and the front end share, each
 // written once: writing all of a buffer, the monotonic clock, the search
-// path and finding a program on it, and why a file could not be written.
+// path and finding a program on it, why a file could not be written, and
+// signals ignored for a while.
 #pragma once
 
+#include <signal.h>
+
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,6 +35,23 @@ std::string FileReadProblemText(int error);
 // A whole file of at most `limit_bytes` (a pipe or a FIFO too): its bytes,
 // or none and `error` saying why, in the user's words.
 std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t limit_bytes, std::string& error);
+
+// While it lives, `signal_numbers` are ignored (SIG_IGN); when it ends,
+// each has the disposition it had before back.
+class SignalsIgnored {
+ public:
+  explicit SignalsIgnored(std::initializer_list<int> signal_numbers);
+  ~SignalsIgnored();
+  SignalsIgnored(const SignalsIgnored&) = delete;
+  SignalsIgnored& operator=(const SignalsIgnored&) = delete;
+
+ private:
+  struct Previous {
+    int signal_number;
+    struct sigaction action;
+  };
+  std::vector<Previous> previous_;
+};
 
 // The monotonic clock, which no change of the system time moves.
 long long MonotonicNs();

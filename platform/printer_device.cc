@@ -24,35 +24,13 @@ namespace {
 
 constexpr const char* kSpoolerName = "lp";
 
-// A printer or pipe whose reader has gone away must end the job, not the
-// program: SIGPIPE is ignored while the job writes, and EPIPE ends the job.
-// So is SIGXFSZ, for a file that may grow no larger (the file size limit):
-// EFBIG ends the job.
-class WriteSignalsIgnored {
- public:
-  WriteSignalsIgnored() {
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(SIGPIPE, &ignore, &previous_pipe_);
-    sigaction(SIGXFSZ, &ignore, &previous_file_size_);
-  }
-  ~WriteSignalsIgnored() {
-    sigaction(SIGPIPE, &previous_pipe_, nullptr);
-    sigaction(SIGXFSZ, &previous_file_size_, nullptr);
-  }
-  WriteSignalsIgnored(const WriteSignalsIgnored&) = delete;
-  WriteSignalsIgnored& operator=(const WriteSignalsIgnored&) = delete;
-
- private:
-  struct sigaction previous_pipe_ {};
-  struct sigaction previous_file_size_ {};
-};
-
 // Writes all of `bytes` to the non-blocking `fd` by `deadline_ms` at the
-// latest, a broken pipe being an error and not the end of the program.
+// latest. A printer or pipe whose reader has gone away must end the job,
+// not the program: SIGPIPE is ignored while the job writes, and EPIPE ends
+// the job. So is SIGXFSZ, for a file that may grow no larger (the file size
+// limit): EFBIG ends the job.
 bool WriteWithin(int fd, std::string_view bytes, long long deadline_ms) {
-  WriteSignalsIgnored write_signals_ignored;
+  const SignalsIgnored write_signals_ignored({SIGPIPE, SIGXFSZ});
   return WriteAll(fd, bytes, deadline_ms);
 }
 

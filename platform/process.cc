@@ -269,13 +269,7 @@ ChildOutcome RunOnTerminal(const std::string& program, const std::vector<std::st
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
   // The terminal's Ctrl+C and Ctrl+\ are the child's while it runs, as
   // system() has them.
-  struct sigaction ignore {};
-  ignore.sa_handler = SIG_IGN;
-  sigemptyset(&ignore.sa_mask);
-  struct sigaction old_int {};
-  struct sigaction old_quit {};
-  sigaction(SIGINT, &ignore, &old_int);
-  sigaction(SIGQUIT, &ignore, &old_quit);
+  const SignalsIgnored keys_for_the_child({SIGINT, SIGQUIT});
   pid_t pid = -1;
   const int result = posix_spawn(&pid, program.c_str(), &actions, &attributes, vectors.argv(), vectors.envp());
   posix_spawn_file_actions_destroy(&actions);
@@ -286,17 +280,10 @@ ChildOutcome RunOnTerminal(const std::string& program, const std::vector<std::st
     // A shell with job control took the terminal for a process group of
     // its own; the terminal's foreground is this program's group again.
     if (isatty(in_fd)) {
-      struct sigaction ignore_ttou {};
-      ignore_ttou.sa_handler = SIG_IGN;
-      sigemptyset(&ignore_ttou.sa_mask);
-      struct sigaction old_ttou {};
-      sigaction(SIGTTOU, &ignore_ttou, &old_ttou);
+      const SignalsIgnored from_the_background({SIGTTOU});
       tcsetpgrp(in_fd, getpgrp());
-      sigaction(SIGTTOU, &old_ttou, nullptr);
     }
   }
-  sigaction(SIGINT, &old_int, nullptr);
-  sigaction(SIGQUIT, &old_quit, nullptr);
   ChildOutcome outcome;
   if (result == 0) {
     outcome.result = StartResult::Started;
