@@ -113,7 +113,7 @@ inline bool FastSingleArithmetic(Operator op, Value& left, const Value& right) {
   const double r = op == Operator::Add ? a + b : op == Operator::Subtract ? a - b : a * b;
   // Past the largest single, and below the smallest (which Apply makes 0),
   // Apply decides.
-  if (!(r >= -kLargestSingle && r <= kLargestSingle) || (r != 0 && std::fabs(r) < kSmallestMbf)) return false;
+  if (!(r >= -kMbfLargestSingle && r <= kMbfLargestSingle) || (r != 0 && std::fabs(r) < kMbfSmallest)) return false;
   left.type = ValueType::Single;
   left.single = static_cast<float>(r);
   return true;
