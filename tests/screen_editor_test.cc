@@ -11,8 +11,6 @@
 #include <string_view>
 #include <vector>
 
-#include <unistd.h>
-
 #include "machine/pc_keyboard.h"
 #include "tests/screen_check.h"
 #include "tests/sound_check.h"
@@ -335,7 +333,8 @@ TEST(ScreenEditorLimits, ViewPrintWindow) {
 
 // The bell: Ctrl+G, and a character that the full line refuses.
 TEST(ScreenEditorBell, CtrlGAndAFullLineSoundTheBell) {
-  const std::string wav = ::testing::TempDir() + "/editor_bell_" + std::to_string(getpid()) + ".wav";
+  const testing::TempWav wav_file;
+  const std::string& wav = wav_file.path();
   RunOptions options = ProbeOptions();
   options.environment = {{"TAVOLIN_SOUND", wav}};
   auto run = Started("editor_probe", std::move(options));
@@ -358,7 +357,6 @@ TEST(ScreenEditorBell, CtrlGAndAFullLineSoundTheBell) {
   ASSERT_TRUE(run->WaitForInput());
   EXPECT_NEAR(bell_seconds(), 0.5, 0.02);
   EXPECT_EQ(run->RowText(4), std::string(15, 'A'));
-  std::remove(wav.c_str());
 }
 
 // --- the function-key line --------------------------------------------------------
