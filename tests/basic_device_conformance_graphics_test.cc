@@ -19,6 +19,7 @@
 #include "runtime/text_console.h"
 #include "tests/page_pixels.h"
 #include "tests/basic_graphics_session.h"
+#include "tests/machine_access.h"
 
 namespace tavolin {
 namespace {
@@ -27,12 +28,6 @@ using machine::GraphicsMemory;
 using machine::Machine;
 
 using testing::Session;
-
-std::string Shown(const std::vector<std::string>& rows) {
-  std::string all;
-  for (const std::string& row : rows) all += row + "\n";
-  return all;
-}
 
 // --- figures ------------------------------------------------------------------------------
 
@@ -49,7 +44,7 @@ TEST_P(ConformingFigures, HaveGwBasicsPixels) {
   const FigureCase& c = GetParam();
   Session session;
   session.Type(c.lines);
-  EXPECT_EQ(session.Picture(c.x0, c.y0, c.x1, c.y1), c.picture) << Shown(session.Rows(25));
+  EXPECT_EQ(session.Picture(c.x0, c.y0, c.x1, c.y1), c.picture) << testing::Joined(session.Rows(25));
 }
 
 INSTANTIATE_TEST_SUITE_P(

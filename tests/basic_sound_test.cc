@@ -24,29 +24,10 @@ using machine::SpeakerQueue;
 using testing::Expected;
 using testing::ExpectSound;
 using testing::HeardSpeaker;
+using testing::Joined;
 using testing::kSilence;
 using testing::Quarter;
-
-// The text rows of the screen that are not blank, trimmed on the right.
-std::vector<std::string> ShownRows(Machine& machine) {
-  const machine::TextPage page = testing::PageOf(machine);
-  std::vector<std::string> rows;
-  for (int row = 1; row <= machine::kTextRows; ++row) {
-    std::string text;
-    for (int column = 1; column <= page.column_count(); ++column) {
-      text += static_cast<char>(page.at(row, column).character);
-    }
-    text.erase(text.find_last_not_of(' ') + 1);
-    if (!text.empty()) rows.push_back(text);
-  }
-  return rows;
-}
-
-std::string Joined(const std::vector<std::string>& rows) {
-  std::string all;
-  for (const std::string& row : rows) all += row + "\n";
-  return all;
-}
+using testing::ShownRows;
 
 // An interpreter on a machine of its own, typed into line by line.
 struct Session {

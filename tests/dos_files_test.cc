@@ -266,14 +266,8 @@ class FilesOnScreen : public ::testing::Test {
  protected:
   // The screen's rows 1 to `rows` without their trailing blanks.
   std::vector<std::string> Rows(int rows) {
-    const machine::TextPage page = testing::PageOf(*machine_);
     std::vector<std::string> out;
-    for (int row = 1; row <= rows; ++row) {
-      std::string text;
-      for (int column = 1; column <= 80; ++column) text += static_cast<char>(page.at(row, column).character);
-      while (!text.empty() && text.back() == ' ') text.pop_back();
-      out.push_back(text);
-    }
+    for (int row = 1; row <= rows; ++row) out.push_back(testing::RowTextOf(*machine_, row));
     return out;
   }
   std::unique_ptr<machine::Machine> machine_ = machine::Machine::Create();
