@@ -8,8 +8,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,6 +19,7 @@
 #include "tests/heard_speaker.h"
 #include "tests/held_sound.h"
 #include "tests/screen_check.h"
+#include "tests/temporary_directory.h"
 #include "tests/token_line_check.h"
 
 namespace tavolin {
@@ -309,30 +308,6 @@ struct LessonPrograms {
   std::vector<std::pair<std::string, std::string>> files = {};
 };
 
-// A folder of its own, removed with what it holds.
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = "/tmp/tavolin-try-XXXXXX";
-    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
-  ~TempFolder() {
-    if (!path_.empty()) std::filesystem::remove_all(path_);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const std::string& path() const { return path_; }
-  std::vector<std::string> Names() const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(path_)) names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
- private:
-  std::string path_;
-};
-
 void PrintTo(const LessonPrograms& lesson, std::ostream* out) { *out << lesson.lesson; }
 
 // Eighth notes at tempo 90, each with its rest (7/8 and 1/8 of 16000
@@ -384,12 +359,12 @@ std::vector<testing::SoundPiece> HeardSince(const std::string& wav, std::size_t 
 TEST_P(EveryProgram, RunsOnItsPageAndGivesThePageBack) {
   const LessonPrograms& lesson = GetParam();
   testing::TempWav wav;
-  TempFolder folder;
+  testing::TemporaryFolder folder;
   ASSERT_FALSE(folder.path().empty());
-  for (const auto& [name, contents] : lesson.files) std::ofstream(folder.path() + "/" + name) << contents;
+  for (const auto& [name, contents] : lesson.files) folder.Write(name, contents);
   RunOptions options;
   options.environment = {{"TAVOLIN_SOUND", wav.path()}};
-  options.working_directory = folder.path();
+  options.working_directory = folder.path().string();
   auto run = Started(lesson.lesson, options);
   for (const PageStop& stop : lesson.stops) {
     SCOPED_TRACE(lesson.lesson + " page " + stop.page);
