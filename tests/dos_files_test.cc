@@ -26,6 +26,7 @@
 #include "runtime/files.h"
 #include "runtime/text_console.h"
 #include "tests/machine_access.h"
+#include "tests/posix_fixtures.h"
 #include "tests/temporary_directory.h"
 
 namespace tavolin {
@@ -511,21 +512,15 @@ TEST(FileChannels, FileNumbersAndSharingFollowGwBasic) {
 // fail with EFBIG (SIGXFSZ ignored), which DOS would call a full disk.
 class FullDisk {
  public:
-  explicit FullDisk(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &old_);
-    previous_ = signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = old_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FullDisk() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    signal(SIGXFSZ, previous_);
-  }
+  explicit FullDisk(rlim_t bytes) : limit_(bytes) {}
 
  private:
-  rlimit old_{};
-  sighandler_t previous_ = SIG_DFL;
+  // SIGXFSZ ignored while the limit holds: set before it, put back after.
+  struct SignalIgnored {
+    sighandler_t previous = signal(SIGXFSZ, SIG_IGN);
+    ~SignalIgnored() { signal(SIGXFSZ, previous); }
+  } ignored_;
+  testing::FileSizeLimit limit_;
 };
 
 TEST(FileChannels, AWriteThatDoesNotFitIsDiskFullAndNeverReportedAsDone) {

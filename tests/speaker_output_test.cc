@@ -16,6 +16,7 @@
 #include <memory>
 #include <mutex>
 #include <numbers>
+#include <optional>
 #include <vector>
 
 #include "frontend/audio/sdl_device.h"
@@ -319,10 +320,9 @@ TEST_F(SpeakerOutputTiming, ASoundFileThatCannotBeWrittenIsNamedAndTheSoundGoesO
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    struct rlimit before {};
-    getrlimit(RLIMIT_FSIZE, &before);
-    const struct rlimit limit {std::min(c.size_limit, before.rlim_max), before.rlim_max};
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    // Lifted once the output is closed (or when an assertion ends the case).
+    std::optional<testing::FileSizeLimit> limit(std::in_place, c.size_limit);
+    ASSERT_TRUE(limit->set());
     // The test's own pace: a sound that goes on in time does so by the clock.
     output_ = SpeakerOutput::Start(*machine_, {SoundTarget::WavFile, c.path, WavPace::AsMade}, nullptr);
     const Clock::time_point start = Clock::now();
@@ -334,7 +334,7 @@ TEST_F(SpeakerOutputTiming, ASoundFileThatCannotBeWrittenIsNamedAndTheSoundGoesO
     speaker_.Sound(1000, 9.1);
     const double next_took = SecondsSince(next);
     output_.reset();
-    setrlimit(RLIMIT_FSIZE, &before);
+    limit.reset();
     // The part played before the failure was written at once.
     EXPECT_GE(took, c.size_limit == RLIM_INFINITY ? kHalfSecondSound : kHalfSecondSound - 0.25);
     EXPECT_LT(took, kHalfSecondSound + kLateness);
