@@ -310,18 +310,6 @@ struct LessonPrograms {
 
 void PrintTo(const LessonPrograms& lesson, std::ostream* out) { *out << lesson.lesson; }
 
-// Eighth notes at tempo 90, each with its rest (7/8 and 1/8 of 16000
-// samples at 48 kHz).
-std::vector<testing::Expected> Eighths(std::initializer_list<double> frequencies_hz) {
-  std::vector<testing::Expected> notes;
-  for (const double frequency_hz : frequencies_hz) {
-    notes.push_back({frequency_hz, 14000});
-    notes.push_back({testing::kSilence, 2000});
-  }
-  return notes;
-}
-
-constexpr double kC = 523.25, kD = 587.33, kE = 659.26, kF = 698.46, kG = 783.99;
 using Heard = std::vector<testing::Expected>;
 
 // A stop whose program stops at a faulty line: GW-BASIC shows the line to
@@ -346,14 +334,6 @@ void ExpectPicture(CourseRun& run, const Picture& picture) {
   for (const Pixel& pixel : picture.pixels) {
     EXPECT_EQ(run.Pixel(pixel.x, pixel.y), pixel.attribute) << "pixel " << pixel.x << "," << pixel.y;
   }
-}
-
-// The pieces of sound the WAV file holds after its first `from` samples.
-std::vector<testing::SoundPiece> HeardSince(const std::string& wav, std::size_t from) {
-  testing::WavSound sound = testing::ReadWav(wav);
-  sound.samples.erase(sound.samples.begin(),
-                      sound.samples.begin() + static_cast<std::ptrdiff_t>(std::min(from, sound.samples.size())));
-  return testing::Pieces(sound);
 }
 
 TEST_P(EveryProgram, RunsOnItsPageAndGivesThePageBack) {
@@ -384,7 +364,7 @@ TEST_P(EveryProgram, RunsOnItsPageAndGivesThePageBack) {
     }
     if (stop.heard) {
       ASSERT_TRUE(testing::WaitUntilAllHeard(run->machine()));
-      testing::ExpectSound(HeardSince(wav.path(), samples_before), *stop.heard);
+      testing::ExpectSound(testing::SoundSince(wav.path(), samples_before), *stop.heard);
     }
     DoAll(*run, stop.leave);
     if (HasFatalFailure()) return;
@@ -521,7 +501,7 @@ INSTANTIATE_TEST_SUITE_P(
               std::nullopt, Heard{}},
              // The melody in the background: "Ok" at once, the notes after it.
              {"4 PLAY", {"", ""}, {"RUN"}, {"RUN", "Ok"}, 0, std::nullopt,
-              Eighths({kC, kC, kD, kC, kF, kE, kC, kC, kD, kC, kG, kF})}}}),
+              testing::LessonEightsMelody()}}}),
     [](const ::testing::TestParamInfo<LessonPrograms>& info) { return info.param.lesson; });
 
 
@@ -541,10 +521,9 @@ TEST(TryProgram, EndsTheProgramsMusicOnTheWayBack) {
   DoAll(*run, {"SYSTEM"});
   held.Release();
   ASSERT_TRUE(testing::WaitUntilAllHeard(run->machine()));
-  testing::WavSound sound = testing::ReadWav(wav.path());
-  ASSERT_GE(sound.samples.size(), lesson_sound);
-  sound.samples.erase(sound.samples.begin(), sound.samples.begin() + static_cast<std::ptrdiff_t>(lesson_sound));
-  const std::vector<testing::SoundPiece> heard = testing::Pieces(sound);
+  std::size_t samples = 0;
+  const std::vector<testing::SoundPiece> heard = testing::SoundSince(wav.path(), lesson_sound, &samples);
+  ASSERT_GE(samples, lesson_sound);
   // The start of the first note, not the melody's 12 notes and rests.
   ASSERT_EQ(heard.size(), 1u) << testing::Describe(heard);
   EXPECT_LT(heard[0].length, 14000u) << testing::Describe(heard);
