@@ -8,10 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "basic/interpreter.h"
-#include "machine/glyphs.h"
-#include "machine/graphics_memory.h"
-#include "machine/text_memory.h"
 #include "runtime/graphics_screen.h"
 #include "tests/screen_check.h"
 #include "tests/page_pixels.h"
@@ -19,9 +15,6 @@
 
 namespace tavolin {
 namespace {
-
-using machine::GraphicsMemory;
-using machine::Machine;
 
 using testing::Session;
 
@@ -278,13 +271,7 @@ TEST(TavolinBasicGraphics, TypedStatementsDrawOnThePageTheDisplayShowsAndSystemL
   EXPECT_EQ(run->RowText(row), "PRINT POINT(120,110)");
   EXPECT_EQ(run->RowText(row + 1), " 4");
   // Text row row + 1, column 2: the glyph of "4" in attribute 14 on 0.
-  const auto glyph = machine::Glyph(14, '4');
-  for (int y = 0; y < 14; ++y) {
-    for (int x = 0; x < 8; ++x) {
-      const bool ink = (glyph[static_cast<std::size_t>(y)] >> (7 - x)) & 1;
-      EXPECT_EQ(run->Pixel(8 + x, row * 14 + y), ink ? 14 : 0) << x << "," << y;
-    }
-  }
+  EXPECT_EQ(testing::pixels::CellPicture(run->machine(), row + 1, 2, 14), testing::pixels::GlyphPicture(14, '4'));
   testing::screen::Answer(*run, "SCREEN 0");
   EXPECT_EQ(run->DisplayMode(), 0);
 }
