@@ -254,9 +254,7 @@ TEST(BasicGraphics, LessonSixsListingsDrawWhatItsDemonstrationsDraw) {
 
 // Through the headless driver, as a user at the keyboard of `tavolin basic`.
 TEST(TavolinBasicGraphics, TypedStatementsDrawOnThePageTheDisplayShowsAndSystemLeavesIt) {
-  testing::RunOptions options;
-  options.arguments = {"basic"};
-  auto run = testing::screen::Started("tavolin", options);
+  auto run = testing::screen::Started("tavolin", testing::screen::TavolinBasic());
   testing::screen::Answer(*run, "SCREEN 9: COLOR 14,1");
   ASSERT_EQ(run->DisplayMode(), 9);
   testing::screen::Answer(*run, "LINE (100,100)-(140,120),4,BF: CIRCLE (320,175),60,2");

@@ -54,12 +54,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- programs at the keyboard -------------------------------------------------------
 
-RunOptions ProbeOptions() {
-  RunOptions options;
-  options.program_folder = TAVOLIN_TEST_HELPER_FOLDER;
-  return options;
-}
-
 // A typed line and the rows the interpreter answers with.
 struct Step {
   std::string typed;
@@ -75,7 +69,7 @@ class Programs : public ::testing::TestWithParam<Program> {};
 
 TEST_P(Programs, ShowWhatGwBasicShows) {
   const Program& program = GetParam();
-  auto run = Started("practice_probe", ProbeOptions());
+  auto run = Started("practice_probe", InHelperFolder());
   std::vector<std::string> rows = {"Ok"};
   for (const Step& step : program.steps) {
     Answer(*run, step.typed);
@@ -180,11 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
 // --- tavolin basic ----------------------------------------------------------------------
 
 TEST(TavolinBasic, StartsWithTheBannerAndTheKeyLine) {
-  auto run = Started("tavolin", [] {
-    RunOptions options;
-    options.arguments = {"basic"};
-    return options;
-  }());
+  auto run = Started("tavolin", TavolinBasic());
   EXPECT_EQ(run->RowText(1).substr(0, 15), "Tavoline BASIC ");
   EXPECT_EQ(run->RowText(2), "60300 Bytes free");
   EXPECT_EQ(run->RowText(3), "Ok");

@@ -75,13 +75,7 @@ void TypeScript(CourseRun& run, std::string_view script) {
   }
 }
 
-RunOptions ProbeOptions() {
-  RunOptions options;
-  options.program_folder = TAVOLIN_TEST_HELPER_FOLDER;
-  return options;
-}
-
-std::unique_ptr<CourseRun> StartEditor() { return Started("editor_probe", ProbeOptions()); }
+std::unique_ptr<CourseRun> StartEditor() { return Started("editor_probe", InHelperFolder()); }
 
 // The text window after a script: `rows` from row 1 on in light grey, the
 // rest of rows 1 to 24 empty, the cursor where given.
@@ -335,7 +329,7 @@ TEST(ScreenEditorLimits, ViewPrintWindow) {
 TEST(ScreenEditorBell, CtrlGAndAFullLineSoundTheBell) {
   const testing::TempWav wav_file;
   const std::string& wav = wav_file.path();
-  RunOptions options = ProbeOptions();
+  RunOptions options = InHelperFolder();
   options.environment = {{"TAVOLIN_SOUND", wav}};
   auto run = Started("editor_probe", std::move(options));
   // The seconds of 800 Hz tone in the file so far.
@@ -440,7 +434,7 @@ void PutLessonRow(machine::TextMemory& text) {
 }
 
 TEST(KeyLine, TheStartingPagesRow25ComesBack) {
-  RunOptions options = ProbeOptions();
+  RunOptions options = InHelperFolder();
   options.prepare = PutLessonRow;
   auto run = Started("editor_probe", std::move(options));
   ExpectKeyLine(*run, kDefaultKeyLine, 10);

@@ -558,14 +558,8 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"InARem", "REM \x84\x94\x81", "\x8F \x84\x94\x81", "REM \x84\x94\x81"}),
     [](const ::testing::TestParamInfo<NameCase>& info) { return info.param.name; });
 
-RunOptions ProbeOptions() {
-  RunOptions options;
-  options.program_folder = TAVOLIN_TEST_HELPER_FOLDER;
-  return options;
-}
-
 TEST(CourseLetters, NameVariablesAsTheLessonsUseThem) {
-  auto run = Started("practice_probe", ProbeOptions());
+  auto run = Started("practice_probe", InHelperFolder());
   Answer(*run, "straße$=\"Am Falkenberg\":PRINT straße$;LEN(straße$)");
   Answer(*run, "länge=5:LÄNGE=LÄNGE+1:LA=1:PRINT länge;LA");
   Answer(*run, "10 länge=länge+2:PRINT länge");
