@@ -1,9 +1,9 @@
 // Small POSIX pieces the window, display, file, sound and printer tests (and
 // the window benchmark) share: a pipe that closes its ends, an environment
 // variable set (or unset) and a file size limit for the life of an object,
-// SDL's offscreen video for a test run
-// without a screen, waiting for a condition the way a user waits (20 s at
-// the most, looking every 10 ms), and whether a process has ended.
+// SDL's offscreen video for a test run without a screen, waiting for a
+// condition the way a user waits (20 s at the most, looking every 10 ms),
+// whether a process has ended, and what of a session still runs.
 #pragma once
 
 #include <dirent.h>
@@ -166,6 +166,16 @@ inline std::vector<std::string> ProcessesOfSession(pid_t session) {
   }
   closedir(proc);
   return running;
+}
+
+// Waits until nothing of session `session` runs any more or `deadline` has
+// passed, calling `pause` between looks; what still runs then.
+template <typename Pause>
+std::vector<std::string> WaitUntilSessionEnded(pid_t session, std::chrono::steady_clock::time_point deadline,
+                                               Pause pause) {
+  std::vector<std::string> left;
+  while (!(left = ProcessesOfSession(session)).empty() && std::chrono::steady_clock::now() < deadline) pause();
+  return left;
 }
 
 }  // namespace tavolin::testing

@@ -346,6 +346,16 @@ class TerminalDisplayTest : public ::testing::Test {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == exit_code) << status;
     ExpectModesRestored(run);
   }
+  // The ended run wrote `notice` once, after it left the alternate screen
+  // for the last time: on the terminal as the user has it back.
+  void ExpectNoticeOnceTheTerminalIsBack(PtyRun& run, const std::string& notice) {
+    const std::size_t leave = run.output().rfind("\x1b[?1049l");
+    ASSERT_NE(leave, std::string::npos);
+    const std::size_t shown = run.output().find(notice);
+    ASSERT_NE(shown, std::string::npos) << run.output().substr(leave);
+    EXPECT_GT(shown, leave) << "written before the terminal was given back";
+    EXPECT_EQ(run.output().find(notice, shown + 1), std::string::npos) << "once";
+  }
 
   ProgramFolder folder_;
 };
@@ -681,12 +691,7 @@ TEST_F(TerminalDisplayTest, ACertificateThatCannotBePrintedIsNamedOnceTheTermina
   ASSERT_NO_FATAL_FAILURE(ExpectExitedWith(run, 0));
   const std::string notice =
       "tavolin: Das Zertifikat konnte nicht gedruckt werden: TAVOLIN_PRINTER=/dev/full: das Gerät ist voll.";
-  const std::size_t leave = run.output().rfind("\x1b[?1049l");
-  ASSERT_NE(leave, std::string::npos);
-  const std::size_t shown = run.output().find(notice);
-  ASSERT_NE(shown, std::string::npos) << run.output().substr(leave);
-  EXPECT_GT(shown, leave) << "written before the terminal was given back";
-  EXPECT_EQ(run.output().find(notice, shown + 1), std::string::npos) << "once";
+  ExpectNoticeOnceTheTerminalIsBack(run, notice);
 }
 
 // A sound file that takes nothing: the beep takes its time in silence, and
@@ -707,12 +712,7 @@ TEST_F(TerminalDisplayTest, ASoundFileThatCannotBeWrittenIsNamedOnceTheTerminalI
   ASSERT_NO_FATAL_FAILURE(ExpectExitedWith(run, 0));
   const std::string notice =
       "tavolin: Der Ton konnte nicht in die Datei geschrieben werden: TAVOLIN_SOUND=" + full + ": das Gerät ist voll.";
-  const std::size_t leave = run.output().rfind("\x1b[?1049l");
-  ASSERT_NE(leave, std::string::npos);
-  const std::size_t shown = run.output().find(notice);
-  ASSERT_NE(shown, std::string::npos) << run.output().substr(leave);
-  EXPECT_GT(shown, leave) << "written before the terminal was given back";
-  EXPECT_EQ(run.output().find(notice, shown + 1), std::string::npos) << "once";
+  ExpectNoticeOnceTheTerminalIsBack(run, notice);
 }
 
 // FILES on the terminal in a directory of names made to act on a terminal:
@@ -939,11 +939,9 @@ TEST_F(TerminalDisplayTest, EndingSignalsDuringTheIntroEndTheWholeCourse) {
     const auto sent = std::chrono::steady_clock::now();
     kill(run.pid(), signal_number);
     ASSERT_NO_FATAL_FAILURE(ExpectEndedBySignal(run, signal_number));
-    std::vector<std::string> left;
-    while (!(left = ProcessesOfSession(run.pid())).empty() &&
-           std::chrono::steady_clock::now() - sent < std::chrono::seconds(1)) {
-      run.WaitFor([] { return false; }, 5);
-    }
+    // Waiting on the terminal meanwhile, which takes what is written to it.
+    const std::vector<std::string> left =
+        WaitUntilSessionEnded(run.pid(), sent + std::chrono::seconds(1), [&] { run.WaitFor([] { return false; }, 5); });
     EXPECT_EQ(left, std::vector<std::string>{}) << "still running a second after the signal";
   }
 }
