@@ -59,12 +59,6 @@ inline std::vector<std::string> Wrapped(const std::string& text) {
   return rows;
 }
 
-inline RunOptions TavolinBasic() {
-  RunOptions options;
-  options.arguments = {"basic"};
-  return options;
-}
-
 // Starts `tavolin basic`, clears the screen, types the program's lines and
 // compares the screen with the transcript.
 inline void ExpectTranscript(const BasicProgram& program) {

@@ -8,31 +8,17 @@
 // attribute 0, the attribute's hexadecimal digit otherwise).
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "basic/interpreter.h"
-#include "machine/glyphs.h"
-#include "machine/graphics_memory.h"
-#include "machine/text_memory.h"
-#include "runtime/text_console.h"
 #include "tests/page_pixels.h"
 #include "tests/basic_graphics_session.h"
+#include "tests/machine_access.h"
 
 namespace tavolin {
 namespace {
 
-using machine::GraphicsMemory;
-using machine::Machine;
-
 using testing::Session;
-
-std::string Shown(const std::vector<std::string>& rows) {
-  std::string all;
-  for (const std::string& row : rows) all += row + "\n";
-  return all;
-}
 
 // --- figures ------------------------------------------------------------------------------
 
@@ -49,7 +35,7 @@ TEST_P(ConformingFigures, HaveGwBasicsPixels) {
   const FigureCase& c = GetParam();
   Session session;
   session.Type(c.lines);
-  EXPECT_EQ(session.Picture(c.x0, c.y0, c.x1, c.y1), c.picture) << Shown(session.Rows(25));
+  EXPECT_EQ(session.Picture(c.x0, c.y0, c.x1, c.y1), c.picture) << testing::Joined(session.Rows(25));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -319,14 +305,7 @@ TEST(ConformingGraphicsText, IsDrawnInTheModesGlyphsAndColours) {
     session.Type({c.line});
     // The cell is drawn whole, its background too, over what was drawn there.
     session.Type({"LINE (0,0)-(100,50),1,BF: LOCATE 3,5: PRINT \"W\""});
-    const auto glyph = machine::Glyph(c.cell_height, 'W');
-    std::string expected;
-    for (int y = 0; y < c.cell_height; ++y) {
-      for (int x = 0; x < 8; ++x) {
-        expected += (glyph[static_cast<std::size_t>(y)] >> (7 - x)) & 1 ? "0123456789ABCDEF"[c.colour] : '.';
-      }
-      expected += '\n';
-    }
+    const std::string expected = testing::pixels::GlyphPicture(c.cell_height, 'W', "0123456789ABCDEF"[c.colour]);
     const int left = 4 * c.cell_width, top = 2 * c.cell_height;
     EXPECT_EQ(session.Picture(left, top, left + 7, top + c.cell_height - 1), expected) << c.line;
   }
@@ -347,12 +326,8 @@ TEST(ConformingGraphicsText, TheKeyLineShowsItsTextsOnAGraphicsPage) {
   for (const auto& c : cases) {
     Session session;
     session.Type(c.lines);
-    const auto glyph = machine::Glyph(c.cell_height, 'L');  // F1's "LIST", column 2 of row 25
-    std::string expected;
-    for (int y = 0; y < c.cell_height; ++y) {
-      for (int x = 0; x < 8; ++x) expected += (glyph[static_cast<std::size_t>(y)] >> (7 - x)) & 1 ? c.colour : '.';
-      expected += '\n';
-    }
+    // F1's "LIST", column 2 of row 25.
+    const std::string expected = testing::pixels::GlyphPicture(c.cell_height, 'L', c.colour);
     const int top = 24 * c.cell_height;
     EXPECT_EQ(session.Picture(8, top, 15, top + c.cell_height - 1), expected) << c.lines.back();
   }

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "basic/interpreter.h"
-#include "machine/text_memory.h"
 #include "runtime/text_console.h"
 #include "tests/heard_speaker.h"
 #include "tests/machine_access.h"
@@ -22,19 +21,8 @@ using testing::ExpectSound;
 using testing::HeardSpeaker;
 using testing::kSilence;
 
-std::string ShownText(machine::Machine& machine) {
-  const machine::TextPage page = testing::PageOf(machine);
-  std::string all;
-  for (int row = 1; row <= machine::kTextRows; ++row) {
-    std::string text;
-    for (int column = 1; column <= page.column_count(); ++column) {
-      text += static_cast<char>(page.at(row, column).character);
-    }
-    text.erase(text.find_last_not_of(' ') + 1);
-    if (!text.empty()) all += text + "\n";
-  }
-  return all;
-}
+// The screen's rows that hold something, one text.
+std::string ShownText(machine::Machine& machine) { return testing::Joined(testing::ShownRows(machine)); }
 
 struct SoundCase {
   std::string line;  // typed in direct mode

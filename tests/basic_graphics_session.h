@@ -11,8 +11,8 @@
 #include "basic/interpreter.h"
 #include "machine/graphics_memory.h"
 #include "machine/machine.h"
-#include "machine/text_memory.h"
 #include "runtime/text_console.h"
+#include "tests/machine_access.h"
 #include "tests/page_pixels.h"
 
 namespace tavolin::testing {
@@ -55,20 +55,7 @@ class Session {
   }
   // Every text row of the screen shown, from row 1 to `last_row`, that
   // holds something, without trailing blanks.
-  std::vector<std::string> Rows(int last_row = 24) {
-    machine::Machine::Lock lock(*machine_);
-    const machine::TextMemory text(lock);
-    std::vector<std::string> rows;
-    for (int row = 1; row <= last_row; ++row) {
-      std::string line;
-      for (int column = 1; column <= text.Columns(); ++column) {
-        line += static_cast<char>(text.Page().at(row, column).character);
-      }
-      line.erase(line.find_last_not_of(' ') + 1);
-      if (!line.empty()) rows.push_back(line);
-    }
-    return rows;
-  }
+  std::vector<std::string> Rows(int last_row = 24) { return ShownRows(*machine_, last_row); }
 
  private:
   std::unique_ptr<machine::Machine> machine_ = machine::Machine::Create();

@@ -8,10 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "basic/interpreter.h"
-#include "machine/glyphs.h"
-#include "machine/graphics_memory.h"
-#include "machine/text_memory.h"
 #include "runtime/graphics_screen.h"
 #include "tests/screen_check.h"
 #include "tests/page_pixels.h"
@@ -19,9 +15,6 @@
 
 namespace tavolin {
 namespace {
-
-using machine::GraphicsMemory;
-using machine::Machine;
 
 using testing::Session;
 
@@ -261,9 +254,7 @@ TEST(BasicGraphics, LessonSixsListingsDrawWhatItsDemonstrationsDraw) {
 
 // Through the headless driver, as a user at the keyboard of `tavolin basic`.
 TEST(TavolinBasicGraphics, TypedStatementsDrawOnThePageTheDisplayShowsAndSystemLeavesIt) {
-  testing::RunOptions options;
-  options.arguments = {"basic"};
-  auto run = testing::screen::Started("tavolin", options);
+  auto run = testing::screen::Started("tavolin", testing::screen::TavolinBasic());
   testing::screen::Answer(*run, "SCREEN 9: COLOR 14,1");
   ASSERT_EQ(run->DisplayMode(), 9);
   testing::screen::Answer(*run, "LINE (100,100)-(140,120),4,BF: CIRCLE (320,175),60,2");
@@ -278,13 +269,7 @@ TEST(TavolinBasicGraphics, TypedStatementsDrawOnThePageTheDisplayShowsAndSystemL
   EXPECT_EQ(run->RowText(row), "PRINT POINT(120,110)");
   EXPECT_EQ(run->RowText(row + 1), " 4");
   // Text row row + 1, column 2: the glyph of "4" in attribute 14 on 0.
-  const auto glyph = machine::Glyph(14, '4');
-  for (int y = 0; y < 14; ++y) {
-    for (int x = 0; x < 8; ++x) {
-      const bool ink = (glyph[static_cast<std::size_t>(y)] >> (7 - x)) & 1;
-      EXPECT_EQ(run->Pixel(8 + x, row * 14 + y), ink ? 14 : 0) << x << "," << y;
-    }
-  }
+  EXPECT_EQ(testing::pixels::CellPicture(run->machine(), row + 1, 2, 14), testing::pixels::GlyphPicture(14, '4'));
   testing::screen::Answer(*run, "SCREEN 0");
   EXPECT_EQ(run->DisplayMode(), 0);
 }

@@ -3,14 +3,13 @@
 // `tavolin basic` started with and without a program file.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "basic/tokenizer.h"
 #include "tests/screen_check.h"
+#include "tests/temporary_directory.h"
 #include "tests/token_line_check.h"
 
 namespace tavolin {
@@ -55,12 +54,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- programs at the keyboard -------------------------------------------------------
 
-RunOptions ProbeOptions() {
-  RunOptions options;
-  options.program_folder = TAVOLIN_TEST_HELPER_FOLDER;
-  return options;
-}
-
 // A typed line and the rows the interpreter answers with.
 struct Step {
   std::string typed;
@@ -76,7 +69,7 @@ class Programs : public ::testing::TestWithParam<Program> {};
 
 TEST_P(Programs, ShowWhatGwBasicShows) {
   const Program& program = GetParam();
-  auto run = Started("practice_probe", ProbeOptions());
+  auto run = Started("practice_probe", InHelperFolder());
   std::vector<std::string> rows = {"Ok"};
   for (const Step& step : program.steps) {
     Answer(*run, step.typed);
@@ -181,11 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
 // --- tavolin basic ----------------------------------------------------------------------
 
 TEST(TavolinBasic, StartsWithTheBannerAndTheKeyLine) {
-  auto run = Started("tavolin", [] {
-    RunOptions options;
-    options.arguments = {"basic"};
-    return options;
-  }());
+  auto run = Started("tavolin", TavolinBasic());
   EXPECT_EQ(run->RowText(1).substr(0, 15), "Tavoline BASIC ");
   EXPECT_EQ(run->RowText(2), "60300 Bytes free");
   EXPECT_EQ(run->RowText(3), "Ok");
@@ -196,11 +185,9 @@ TEST(TavolinBasic, StartsWithTheBannerAndTheKeyLine) {
 }
 
 TEST(TavolinBasic, RunsTheFileAndStaysInDirectMode) {
-  const std::filesystem::path file = std::filesystem::temp_directory_path() / "tavolin-basic-test.bas";
-  {
-    std::ofstream out(file, std::ios::binary);
-    out << "10 PRINT \"HALLO\"\r\n20 FOR I=1 TO 3:PRINT I;:NEXT\r\n\x1a";
-  }
+  const testing::TemporaryFolder folder;
+  folder.Write("test.bas", "10 PRINT \"HALLO\"\r\n20 FOR I=1 TO 3:PRINT I;:NEXT\r\n\x1a");
+  const std::filesystem::path file = folder.path() / "test.bas";
   RunOptions options;
   options.arguments = {"basic", file.string()};
   auto run = Started("tavolin", options);
@@ -210,24 +197,20 @@ TEST(TavolinBasic, RunsTheFileAndStaysInDirectMode) {
   Answer(*run, "LIST");
   EXPECT_EQ(run->RowText(5), "10 PRINT \"HALLO\"");
   EXPECT_EQ(run->RowText(6), "20 FOR I=1 TO 3:PRINT I;:NEXT");
-  std::filesystem::remove(file);
 }
 
 // A text file with a line that has no number is no program: GW-BASIC's
 // message, nothing runs, direct mode.
 TEST(TavolinBasic, AFileWithADirectStatementIsNotRun) {
-  const std::filesystem::path file = std::filesystem::temp_directory_path() / "tavolin-basic-direct.bas";
-  {
-    std::ofstream out(file, std::ios::binary);
-    out << "10 PRINT \"NIE\"\nPRINT \"DIREKT\"\n";
-  }
+  const testing::TemporaryFolder folder;
+  folder.Write("direct.bas", "10 PRINT \"NIE\"\nPRINT \"DIREKT\"\n");
+  const std::filesystem::path file = folder.path() / "direct.bas";
   RunOptions options;
   options.arguments = {"basic", file.string()};
   auto run = Started("tavolin", options);
   EXPECT_EQ(run->RowText(1), "Direct statement in file");
   EXPECT_EQ(run->RowText(2), "Ok");
   EXPECT_EQ(run->Cursor(), std::make_pair(3, 1));
-  std::filesystem::remove(file);
 }
 
 }  // namespace

@@ -23,13 +23,7 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kEndOfPractice = "-- end of practice --";
 
-RunOptions ProbeOptions() {
-  RunOptions options;
-  options.program_folder = TAVOLIN_TEST_HELPER_FOLDER;
-  return options;
-}
-
-std::unique_ptr<CourseRun> StartPractice(RunOptions options = ProbeOptions()) {
+std::unique_ptr<CourseRun> StartPractice(RunOptions options = InHelperFolder()) {
   return Started("practice_probe", std::move(options));
 }
 
@@ -377,7 +371,7 @@ bool Responds(CourseRun& run) {
 
 // Short waits: a program that runs on is found quickly, and broken.
 RunOptions RandomOptions() {
-  RunOptions options = ProbeOptions();
+  RunOptions options = InHelperFolder();
   options.wait_limit_ms = 100;
   return options;
 }

@@ -20,18 +20,9 @@ using namespace testing::screen;
 using testing::ExpectSound;
 using testing::HeldSound;
 using testing::Pieces;
-using testing::Quarter;
+using testing::Quarters;
 using testing::ReadWav;
 using testing::TempWav;
-
-// Quarter notes at tempo 120, one after another.
-std::vector<testing::Expected> Quarters(std::initializer_list<double> frequencies_hz) {
-  std::vector<testing::Expected> notes;
-  for (const double frequency_hz : frequencies_hz) {
-    for (const testing::Expected& piece : Quarter(frequency_hz)) notes.push_back(piece);
-  }
-  return notes;
-}
 
 class BasicSoundSession : public ::testing::Test {
  protected:

@@ -24,29 +24,12 @@ using machine::SpeakerQueue;
 using testing::Expected;
 using testing::ExpectSound;
 using testing::HeardSpeaker;
+using testing::Joined;
 using testing::kSilence;
+using testing::LessonEightsMelody;
+using testing::Notes;
 using testing::Quarter;
-
-// The text rows of the screen that are not blank, trimmed on the right.
-std::vector<std::string> ShownRows(Machine& machine) {
-  const machine::TextPage page = testing::PageOf(machine);
-  std::vector<std::string> rows;
-  for (int row = 1; row <= machine::kTextRows; ++row) {
-    std::string text;
-    for (int column = 1; column <= page.column_count(); ++column) {
-      text += static_cast<char>(page.at(row, column).character);
-    }
-    text.erase(text.find_last_not_of(' ') + 1);
-    if (!text.empty()) rows.push_back(text);
-  }
-  return rows;
-}
-
-std::string Joined(const std::vector<std::string>& rows) {
-  std::string all;
-  for (const std::string& row : rows) all += row + "\n";
-  return all;
-}
+using testing::ShownRows;
 
 // An interpreter on a machine of its own, typed into line by line.
 struct Session {
@@ -62,23 +45,6 @@ struct ProgramCase {
   std::vector<std::string> lines;
   std::vector<Expected> sound;
 };
-
-std::vector<Expected> Notes(std::initializer_list<std::vector<Expected>> notes) {
-  std::vector<Expected> all;
-  for (const auto& note : notes) all.insert(all.end(), note.begin(), note.end());
-  return all;
-}
-
-// Twelve eighth notes at tempo 90, each sounding 7/24 s and silent 1/24 s.
-std::vector<Expected> LessonEightsMelody() {
-  const double c = 523.25, d = 587.33, e = 659.26, f = 698.46, g = 783.99;
-  std::vector<Expected> melody;
-  for (const double note : {c, c, d, c, f, e, c, c, d, c, g, f}) {
-    melody.push_back({note, 14000});
-    melody.push_back({kSilence, 2000});
-  }
-  return melody;
-}
 
 TEST(BasicSound, ProgramsAndTheTonesTheyMake) {
   // 9.1 ticks: 2329 steps of 1/256 tick, 23985.24 samples at 48 kHz: on

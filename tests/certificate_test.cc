@@ -22,6 +22,7 @@
 #include "machine/cp437.h"
 #include "tests/exam_session.h"
 #include "tests/file_wait.h"
+#include "tests/temporary_directory.h"
 
 namespace tavolin::exam_testing {
 namespace {
@@ -318,8 +319,8 @@ struct FailureCase {
 // screens of an exam that printed nothing, no spooler is left running, and
 // the first program's error output gets one line saying what went wrong.
 TEST(CertificateSpoolerTest, APrinterThatFailsIsNamedAfterTheCourseAndNeverHoldsTheExam) {
-  char pattern[] = "/tmp/tavolin-printers-XXXXXX";
-  const std::string places = mkdtemp(pattern);
+  const testing::TemporaryFolder places_folder;
+  const std::string places = places_folder.path().string();
   mkfifo((places + "/fifo").c_str(), 0600);
   const std::vector<FailureCase> cases = {
       {"printed to a file", places + "/out.prn", "", ""},
@@ -370,7 +371,6 @@ TEST(CertificateSpoolerTest, APrinterThatFailsIsNamedAfterTheCourseAndNeverHolds
         : "tavolin: Das Zertifikat konnte nicht gedruckt werden: " + c.notice + (c.notice.ends_with('.') ? "\n" : ".\n");
     EXPECT_EQ(ReadFile(setup.File("stderr")), expected);
   }
-  std::filesystem::remove_all(places);
 }
 
 TEST(CertificateSpoolerTest, NoSpoolerAtAll) {

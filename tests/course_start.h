@@ -124,12 +124,8 @@ class CourseStart {
   // Waits until nothing of the course runs any more, `limit_ms` at most;
   // what still runs then.
   std::vector<std::string> WaitUntilAllEnded(int limit_ms) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limit_ms);
-    std::vector<std::string> left;
-    while (!(left = ProcessesOfSession(session())).empty() && std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return left;
+    return WaitUntilSessionEnded(session(), std::chrono::steady_clock::now() + std::chrono::milliseconds(limit_ms),
+                                 [] { std::this_thread::sleep_for(std::chrono::milliseconds(5)); });
   }
   std::string error_output() const { return ReadWholeFile(folder_ + "/err"); }
 

@@ -26,6 +26,7 @@
 #include "runtime/files.h"
 #include "runtime/text_console.h"
 #include "tests/machine_access.h"
+#include "tests/posix_fixtures.h"
 #include "tests/temporary_directory.h"
 
 namespace tavolin {
@@ -266,14 +267,8 @@ class FilesOnScreen : public ::testing::Test {
  protected:
   // The screen's rows 1 to `rows` without their trailing blanks.
   std::vector<std::string> Rows(int rows) {
-    const machine::TextPage page = testing::PageOf(*machine_);
     std::vector<std::string> out;
-    for (int row = 1; row <= rows; ++row) {
-      std::string text;
-      for (int column = 1; column <= 80; ++column) text += static_cast<char>(page.at(row, column).character);
-      while (!text.empty() && text.back() == ' ') text.pop_back();
-      out.push_back(text);
-    }
+    for (int row = 1; row <= rows; ++row) out.push_back(testing::RowTextOf(*machine_, row));
     return out;
   }
   std::unique_ptr<machine::Machine> machine_ = machine::Machine::Create();
@@ -517,21 +512,15 @@ TEST(FileChannels, FileNumbersAndSharingFollowGwBasic) {
 // fail with EFBIG (SIGXFSZ ignored), which DOS would call a full disk.
 class FullDisk {
  public:
-  explicit FullDisk(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &old_);
-    previous_ = signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = old_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FullDisk() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    signal(SIGXFSZ, previous_);
-  }
+  explicit FullDisk(rlim_t bytes) : limit_(bytes) {}
 
  private:
-  rlimit old_{};
-  sighandler_t previous_ = SIG_DFL;
+  // SIGXFSZ ignored while the limit holds: set before it, put back after.
+  struct SignalIgnored {
+    sighandler_t previous = signal(SIGXFSZ, SIG_IGN);
+    ~SignalIgnored() { signal(SIGXFSZ, previous); }
+  } ignored_;
+  testing::FileSizeLimit limit_;
 };
 
 TEST(FileChannels, AWriteThatDoesNotFitIsDiskFullAndNeverReportedAsDone) {

@@ -89,6 +89,16 @@ Exercise PrintAlter() {
   return e;
 }
 
+// The question for REM, which takes the apostrophe too, as lesson 2 asks it.
+Exercise Rem() {
+  Exercise e;
+  e.prompt = " Befehl zum Einleiten einer Kommentarzeile : ";
+  e.accepted = {"REM", "Rem", "rem", "'"};
+  e.success_line = "ok";
+  e.correction_line = "nein";
+  return e;
+}
+
 const std::string kPrintAlterPrompt = " Befehl um den Inhalt der Variable  alter  aufzuführen : ";
 const std::string kLesson2Praise = Blanks(17) + "☻     R I C H T I G     ☻";
 
@@ -133,11 +143,7 @@ TEST_F(ExerciseCheck, PraiseLineKeepsItsTrailingBlankAndSmileys) {
 TEST_F(ExerciseCheck, AnswerIsEchoedInTheCallersColours) {
   TextConsole& console = Console();
   TypeLine("rem");
-  Exercise e;
-  e.prompt = " Befehl zum Einleiten einer Kommentarzeile : ";
-  e.accepted = {"REM", "Rem", "rem", "'"};
-  e.success_line = "ok";
-  e.correction_line = "nein";
+  const Exercise e = Rem();
   EXPECT_EQ(Exercise::Ask(console, e), Verdict::Right);
   const int answer_column = static_cast<int>(e.prompt.size()) + 1;
   for (int column = 1; column < answer_column + 3; ++column) {
@@ -148,11 +154,7 @@ TEST_F(ExerciseCheck, AnswerIsEchoedInTheCallersColours) {
 TEST_F(ExerciseCheck, SingleApostropheIsAnAcceptedAnswer) {
   TextConsole& console = Console();
   TypeLine("'");
-  Exercise e;
-  e.prompt = " Befehl zum Einleiten einer Kommentarzeile : ";
-  e.accepted = {"REM", "Rem", "rem", "'"};
-  e.success_line = "ok";
-  e.correction_line = "nein";
+  const Exercise e = Rem();
   EXPECT_EQ(Exercise::Ask(console, e), Verdict::Right);
 }
 

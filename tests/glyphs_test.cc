@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "machine/cp437.h"
+#include "tests/temporary_directory.h"
 
 namespace tavolin::machine {
 namespace {
@@ -57,9 +58,9 @@ TEST(Glyphs, TheCommittedTablesAreWhatTheGeneratorMakesFromTheConsoleFonts) {
     GTEST_SKIP() << "the console fonts are not installed";
   }
   // A folder of its own: other builds run this test at the same time.
-  std::string pattern = ::testing::TempDir() + "/tavolin-glyphs-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  const std::string made = pattern + "/glyph_tables.cc";
+  const testing::TemporaryFolder folder;
+  ASSERT_FALSE(folder.path().empty());
+  const std::string made = (folder.path() / "glyph_tables.cc").string();
   const std::string command = std::string(TAVOLIN_GLYPH_GENERATOR) + " " + made;
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
   const auto read = [](const std::string& path) {
@@ -69,7 +70,6 @@ TEST(Glyphs, TheCommittedTablesAreWhatTheGeneratorMakesFromTheConsoleFonts) {
     return text.str();
   };
   EXPECT_EQ(read(made), read(TAVOLIN_GLYPH_TABLES));
-  std::filesystem::remove_all(pattern);
 }
 #endif
 

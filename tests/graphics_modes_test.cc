@@ -17,75 +17,32 @@
 #include "machine/text_memory.h"
 #include "machine/video_changes.h"
 #include "runtime/graphics_screen.h"
+#include "tests/graphics_fixture.h"
 #include "tests/page_pixels.h"
 
 namespace tavolin {
 namespace {
 
-using machine::GraphicsMemory;
 using machine::Machine;
 using machine::PixelRect;
 using machine::VideoPart;
 
 constexpr double kPi = 3.14159265358979323846;
 
-class GraphicsModes : public ::testing::Test {
+class GraphicsModes : public testing::GraphicsFixture {
  protected:
-  std::unique_ptr<Machine> machine_ = Machine::Create();
-  TextConsole console_{*machine_, LineEditStyle::Buffer};
-  GraphicsScreen screen_{console_};
-
   // The visual page's pixels from (x0, y0) to (x1, y1), both included.
   std::string Picture(int x0, int y0, int x1, int y1) {
     return testing::pixels::PixelPicture(*machine_, x0, y0, x1, y1);
   }
-  std::uint8_t Pixel(int x, int y) {
-    Machine::Lock lock(*machine_);
-    return GraphicsMemory(lock).Pixel(x, y);
-  }
-  // Every pixel of the visual page with `attribute`.
-  std::vector<std::pair<int, int>> With(std::uint8_t attribute) {
-    Machine::Lock lock(*machine_);
-    GraphicsMemory memory(lock);
-    std::vector<std::pair<int, int>> out;
-    for (int y = 0; y < memory.mode().height_px; ++y) {
-      for (int x = 0; x < memory.mode().width_px; ++x) {
-        if (memory.Pixel(x, y) == attribute) out.emplace_back(x, y);
-      }
-    }
-    return out;
-  }
-  PixelRect Extent(std::uint8_t attribute) {
-    const auto pixels = With(attribute);
-    if (pixels.empty()) return {};
-    int left = 1 << 30, right = -1, top = 1 << 30, bottom = -1;
-    for (const auto& [x, y] : pixels) {
-      left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
-    }
-    return {left, top, right - left + 1, bottom - top + 1};
-  }
-  std::uint8_t PaletteEntry(int attribute) {
-    Machine::Lock lock(*machine_);
-    return GraphicsMemory(lock).Palette(attribute);
-  }
+  // Every pixel of the visual page with `attribute`, row by row.
+  std::vector<std::pair<int, int>> With(std::uint8_t attribute) { return PixelsWith(attribute); }
+  PixelRect Extent(std::uint8_t attribute) { return ExtentOf(With(attribute)); }
   std::vector<int> Palette(int count) {
     std::vector<int> out;
     for (int i = 0; i < count; ++i) out.push_back(PaletteEntry(i));
     return out;
   }
-  machine::VideoChanges TakeChanges() {
-    Machine::Lock lock(*machine_);
-    return machine::TakeVideoChanges(lock);
-  }
-  int Columns() {
-    Machine::Lock lock(*machine_);
-    return machine::TextMemory(lock).Columns();
-  }
-  // The text cell as '#' (attribute `ink`), '.' (0) and '?' (anything else).
-  std::string CellPicture(int row, int column, std::uint8_t ink) {
-    return testing::pixels::CellPicture(*machine_, row, column, ink);
-  }
-  static std::string GlyphPicture(int height, std::uint8_t code) { return testing::pixels::GlyphPicture(height, code); }
 };
 
 // --- modes, text grids, pages ------------------------------------------------------

@@ -15,6 +15,7 @@
 #include "machine/video_changes.h"
 #include "tests/driver/course_run.h"
 #include "tests/machine_access.h"
+#include "tests/graphics_fixture.h"
 #include "tests/page_pixels.h"
 
 namespace tavolin {
@@ -24,52 +25,17 @@ using machine::GraphicsMemory;
 using machine::PixelRect;
 using machine::Machine;
 using machine::TextMemory;
-using machine::VideoChanges;
 using machine::VideoPart;
 using Pixels = std::set<std::pair<int, int>>;
 
-class GraphicsTest : public ::testing::Test {
+class GraphicsTest : public testing::GraphicsFixture {
  protected:
-  std::unique_ptr<Machine> machine_ = Machine::Create();
-  TextConsole console_{*machine_, LineEditStyle::Buffer};
-  GraphicsScreen screen_{console_};
-
-  std::uint8_t Pixel(int x, int y) {
-    Machine::Lock lock(*machine_);
-    return GraphicsMemory(lock).Pixel(x, y);
-  }
   // Every pixel of the page with `attribute`.
   Pixels With(std::uint8_t attribute) {
-    Machine::Lock lock(*machine_);
-    GraphicsMemory memory(lock);
-    Pixels out;
-    for (int y = 0; y < memory.mode().height_px; ++y) {
-      for (int x = 0; x < memory.mode().width_px; ++x) {
-        if (memory.Pixel(x, y) == attribute) out.insert({x, y});
-      }
-    }
-    return out;
+    const auto pixels = PixelsWith(attribute);
+    return Pixels(pixels.begin(), pixels.end());
   }
-  PixelRect Extent(const Pixels& pixels) {
-    if (pixels.empty()) return {};
-    int left = 1 << 30, right = -1, top = 1 << 30, bottom = -1;
-    for (const auto& [x, y] : pixels) {
-      left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
-    }
-    return {left, top, right - left + 1, bottom - top + 1};
-  }
-  std::string CellPicture(int row, int column, std::uint8_t ink) {
-    return testing::pixels::CellPicture(*machine_, row, column, ink);
-  }
-  static std::string GlyphPicture(int height, std::uint8_t code) { return testing::pixels::GlyphPicture(height, code); }
-  VideoChanges TakeChanges() {
-    Machine::Lock lock(*machine_);
-    return machine::TakeVideoChanges(lock);
-  }
-  std::uint8_t PaletteEntry(int attribute) {
-    Machine::Lock lock(*machine_);
-    return GraphicsMemory(lock).Palette(attribute);
-  }
+  static PixelRect Extent(const Pixels& pixels) { return ExtentOf(pixels); }
   std::uint8_t Border() {
     Machine::Lock lock(*machine_);
     return GraphicsMemory(lock).Border();
@@ -78,10 +44,6 @@ class GraphicsTest : public ::testing::Test {
     Machine::Lock lock(*machine_);
     const auto place = TextMemory(lock).Cursor();
     return {place.row, place.column};
-  }
-  int Columns() {
-    Machine::Lock lock(*machine_);
-    return TextMemory(lock).Columns();
   }
   machine::Cell CellAt(int row, int column) {
     Machine::Lock lock(*machine_);

@@ -33,6 +33,7 @@ using testing::Expected;
 using testing::ExpectSound;
 using testing::HeardSpeaker;
 using testing::kSilence;
+using testing::Notes;
 using testing::Quarter;
 
 constexpr SoundError kIllegal = SoundError::IllegalFunctionCall;
@@ -101,12 +102,6 @@ struct MusicCase {
   std::string music;
   std::vector<Expected> sound;
 };
-
-std::vector<Expected> Notes(std::initializer_list<std::vector<Expected>> notes) {
-  std::vector<Expected> all;
-  for (const auto& note : notes) all.insert(all.end(), note.begin(), note.end());
-  return all;
-}
 
 TEST(GwBasicMusic, TheLanguageWithBlanksVariablesAndSubstrings) {
   const ProgramVariables names = SomeVariables();

@@ -32,6 +32,42 @@ inline constexpr double kTooShortToMeasure = -1;  // a tone, of less than a cycl
 // A quarter note at tempo 120 in the normal articulation: 7/8 of 0.5 s.
 inline std::vector<Expected> Quarter(double frequency_hz) { return {{frequency_hz, 21000}, {kSilence, 3000}}; }
 
+// Notes (each its tone and silence) one after another.
+inline std::vector<Expected> Notes(std::initializer_list<std::vector<Expected>> notes) {
+  std::vector<Expected> all;
+  for (const auto& note : notes) all.insert(all.end(), note.begin(), note.end());
+  return all;
+}
+
+// Quarter notes at tempo 120, one after another.
+inline std::vector<Expected> Quarters(std::initializer_list<double> frequencies_hz) {
+  std::vector<Expected> notes;
+  for (const double frequency_hz : frequencies_hz) {
+    for (const Expected& piece : Quarter(frequency_hz)) notes.push_back(piece);
+  }
+  return notes;
+}
+
+// Eighth notes at tempo 90, each sounding 7/24 s and silent 1/24 s (7/8 and
+// 1/8 of 16000 samples).
+inline std::vector<Expected> Eighths(std::initializer_list<double> frequencies_hz) {
+  std::vector<Expected> notes;
+  for (const double frequency_hz : frequencies_hz) {
+    notes.push_back({frequency_hz, 14000});
+    notes.push_back({kSilence, 2000});
+  }
+  return notes;
+}
+
+// PLAY's C, D, E, F and G of octave 3 (O3).
+inline constexpr double kC3 = 523.25, kD3 = 587.33, kE3 = 659.26, kF3 = 698.46, kG3 = 783.99;
+
+// Lesson 8's melody, "MB T90 L8 O3 CCDCFE CCDCGF": twelve eighth notes at
+// tempo 90, four seconds in all.
+inline std::vector<Expected> LessonEightsMelody() {
+  return Eighths({kC3, kC3, kD3, kC3, kF3, kE3, kC3, kC3, kD3, kC3, kG3, kF3});
+}
+
 inline void ExpectSound(const std::vector<SoundPiece>& heard, const std::vector<Expected>& expected,
                         double tolerance = 0.005) {
   ASSERT_EQ(heard.size(), expected.size()) << Describe(heard);

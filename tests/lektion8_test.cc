@@ -14,6 +14,7 @@
 #include "frontend/audio/wav_sink.h"
 #include "machine/program_chain.h"
 #include "machine/speaker_queue.h"
+#include "tests/heard_speaker.h"
 #include "tests/held_sound.h"
 #include "tests/screen_check.h"
 #include "tests/sound_check.h"
@@ -24,23 +25,12 @@ namespace {
 using namespace testing::screen;
 using testing::Describe;
 using testing::HeldSound;
-using testing::Pieces;
-using testing::ReadWav;
 using testing::SoundPiece;
+using testing::SoundSince;
 using testing::TempWav;
-using testing::WavSound;
 
 constexpr std::string_view kQuote = "\"";
 const std::string kPraise = Blanks(28) + "☻   R I C H T I G   ☻";
-
-// What the speaker wrote since `from` samples, in tones and silences.
-std::vector<SoundPiece> SoundSince(const std::string& wav, std::size_t from, std::size_t* end = nullptr) {
-  WavSound sound = ReadWav(wav);
-  if (end != nullptr) *end = sound.samples.size();
-  sound.samples.erase(sound.samples.begin(), sound.samples.begin() + static_cast<std::ptrdiff_t>(
-                                                                         std::min(from, sound.samples.size())));
-  return Pieces(sound);
-}
 
 void ExpectTone(const SoundPiece& piece, double frequency_hz, std::size_t samples) {
   EXPECT_TRUE(piece.tone);
@@ -234,16 +224,7 @@ TEST_F(Lektion8Test, ScreensWithTheirSoundsInOrder) {
   held.Release();
   ASSERT_TRUE(run.WaitForInput());
   ExpectPage(run, Screen4AfterTheMelody());
-  sound = NewSound();
-  const double c = 523.25, d = 587.33, e = 659.26, f = 698.46, g = 783.99;
-  const double notes[] = {c, c, d, c, f, e, c, c, d, c, g, f};
-  ASSERT_EQ(sound.size(), 24u) << Describe(sound);
-  for (std::size_t i = 0; i < 12; ++i) {
-    SCOPED_TRACE("note " + std::to_string(i + 1));
-    ExpectTone(sound[2 * i], notes[i], 14000);
-    EXPECT_FALSE(sound[2 * i + 1].tone);
-    EXPECT_EQ(sound[2 * i + 1].length, 2000u);
-  }
+  testing::ExpectSound(NewSound(), testing::LessonEightsMelody());
 }
 
 // The keyboard is not looked at while the melody plays: a key typed then

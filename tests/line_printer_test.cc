@@ -6,12 +6,10 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 
@@ -22,6 +20,7 @@
 #include "runtime/file_channels.h"
 #include "runtime/text_console.h"
 #include "tests/posix_fixtures.h"
+#include "tests/temporary_directory.h"
 
 namespace tavolin {
 namespace {
@@ -31,23 +30,13 @@ using machine::literals::operator""_cp;
 using namespace std::string_literals;
 using testing::ScopedVariable;
 
+// A printer file in a folder of its own.
 class PrinterFile : public ::testing::Test {
  protected:
-  PrinterFile() {
-    std::string pattern = (fs::temp_directory_path() / "tavolin-lpt-XXXXXX").string();
-    folder_ = mkdtemp(pattern.data());
-    path_ = (folder_ / "drucker.prn").string();
-  }
-  ~PrinterFile() override {
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
-  }
-  std::string Printed() const {
-    std::ifstream in(path_, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  fs::path folder_;
-  std::string path_;
+  std::string Printed() const { return temporary_.Read("drucker.prn"); }
+  testing::TemporaryFolder temporary_;
+  const fs::path& folder_ = temporary_.path();
+  std::string path_ = (folder_ / "drucker.prn").string();
 };
 
 TEST_F(PrinterFile, LinesGoOutWithCrLfAndAFullLineStartsANewOne) {
@@ -118,8 +107,7 @@ TEST_F(PrinterFile, TheSpoolerGetsEachLineAsUtf8WithLf) {
   lpt.NewLine();
   lpt.Write("ohne Zeilenende");
   EXPECT_TRUE(lpt.EndJob());
-  std::ifstream in(folder_ / "job", std::ios::binary);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "Grüße\n\nohne Zeilenende\n");
+  EXPECT_EQ(temporary_.Read("job"), "Grüße\n\nohne Zeilenende\n");
 }
 
 TEST_F(PrinterFile, AFailingPrinterLeavesOneNoticeAfterTheCourse) {

@@ -56,11 +56,12 @@ inline std::string CellPicture(machine::Machine& machine, int row, int column, s
 }
 
 // The glyph of `code` in the font of cells `height` pixels high, as
-// CellPicture shows a cell written in its ink.
-inline std::string GlyphPicture(int height, std::uint8_t code) {
+// CellPicture shows a cell written in its ink ('#'), or PixelPicture one
+// written in attribute `ink` (its hexadecimal digit) on attribute 0.
+inline std::string GlyphPicture(int height, std::uint8_t code, char ink = '#') {
   std::string out;
   for (const std::uint8_t bits : machine::Glyph(height, code)) {
-    for (int x = 0; x < 8; ++x) out += (bits & (0x80 >> x)) ? '#' : '.';
+    for (int x = 0; x < 8; ++x) out += (bits & (0x80 >> x)) ? ink : '.';
     out += '\n';
   }
   return out;

@@ -1,15 +1,18 @@
-// Small POSIX pieces the window, display and printer tests (and the window
-// benchmark) share: a pipe that closes its ends, an environment variable set
-// (or unset) for the life of an object, SDL's offscreen video for a test run
-// without a screen, waiting for a condition the way a user waits (20 s at
-// the most, looking every 10 ms), and whether a process has ended.
+// Small POSIX pieces the window, display, file, sound and printer tests (and
+// the window benchmark) share: a pipe that closes its ends, an environment
+// variable set (or unset) and a file size limit for the life of an object,
+// SDL's offscreen video for a test run without a screen, waiting for a
+// condition the way a user waits (20 s at the most, looking every 10 ms),
+// whether a process has ended, and what of a session still runs.
 #pragma once
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -68,6 +71,26 @@ class ScopedVariable {
  private:
   const char* name_;
   std::optional<std::string> old_;
+};
+
+// The file size limit of this process for the life of the object: writes
+// past `bytes` fail with EFBIG, as they would on a full disk. SIGXFSZ, which
+// would end the process, is left as it is: the caller's business.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &before_);
+    const struct rlimit limit {std::min(bytes, before_.rlim_max), before_.rlim_max};
+    set_ = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+  }
+  ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &before_); }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+  bool set() const { return set_; }
+
+ private:
+  struct rlimit before_ {};
+  bool set_ = false;
 };
 
 // SDL's offscreen driver with its software renderer: no screen, and no GL
@@ -143,6 +166,16 @@ inline std::vector<std::string> ProcessesOfSession(pid_t session) {
   }
   closedir(proc);
   return running;
+}
+
+// Waits until nothing of session `session` runs any more or `deadline` has
+// passed, calling `pause` between looks; what still runs then.
+template <typename Pause>
+std::vector<std::string> WaitUntilSessionEnded(pid_t session, std::chrono::steady_clock::time_point deadline,
+                                               Pause pause) {
+  std::vector<std::string> left;
+  while (!(left = ProcessesOfSession(session)).empty() && std::chrono::steady_clock::now() < deadline) pause();
+  return left;
 }
 
 }  // namespace tavolin::testing

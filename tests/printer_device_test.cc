@@ -8,7 +8,6 @@
 #include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -352,24 +351,6 @@ void PrintCertificateSizedJob(PrintJob& job) {
   job.Finish();
 }
 
-// The file size limit of this process for the life of the object: writes
-// past `bytes` fail with EFBIG (SIGXFSZ, which would end the process, is
-// the job's business).
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &before_);
-    const struct rlimit limit {std::min(bytes, before_.rlim_max), before_.rlim_max};
-    set_ = setrlimit(RLIMIT_FSIZE, &limit) == 0;
-  }
-  ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &before_); }
-  bool set() const { return set_; }
-
- private:
-  struct rlimit before_ {};
-  bool set_ = false;
-};
-
 // A job that cannot be written to its end takes its part out of the file
 // again: a file that was there is cut back to what it held, one the job
 // created is removed; the problem says so. The file stops growing here by
@@ -395,7 +376,8 @@ TEST(PrinterDeviceTest, AJobThatFailsInAFileLeavesTheFileAsItWas) {
     ScopedVariable printer(kPrinterVariable, path);
     PrintJob job(machine::Cp437ToUtf8);
     {
-      FileSizeLimit limit(1000);
+      // SIGXFSZ, which would end the process, is the job's business.
+      testing::FileSizeLimit limit(1000);
       ASSERT_TRUE(limit.set());
       PrintCertificateSizedJob(job);
     }

@@ -358,6 +358,20 @@ inline RunOptions InFolder(const ProgramFolder& folder) {
   return options;
 }
 
+// Runs whose programs are the test helpers (the probes and stand-ins).
+inline RunOptions InHelperFolder() {
+  RunOptions options;
+  options.program_folder = TAVOLIN_TEST_HELPER_FOLDER;
+  return options;
+}
+
+// A run of `tavolin basic`, the interpreter without a program file.
+inline RunOptions TavolinBasic() {
+  RunOptions options;
+  options.arguments = {"basic"};
+  return options;
+}
+
 // `options` with an interpreter that waits for a line after each command it
 // runs, so that what a command leaves on the screen can be seen.
 inline RunOptions WithPausingInterpreter(RunOptions options) {

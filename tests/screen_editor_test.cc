@@ -11,8 +11,6 @@
 #include <string_view>
 #include <vector>
 
-#include <unistd.h>
-
 #include "machine/pc_keyboard.h"
 #include "tests/screen_check.h"
 #include "tests/sound_check.h"
@@ -77,13 +75,7 @@ void TypeScript(CourseRun& run, std::string_view script) {
   }
 }
 
-RunOptions ProbeOptions() {
-  RunOptions options;
-  options.program_folder = TAVOLIN_TEST_HELPER_FOLDER;
-  return options;
-}
-
-std::unique_ptr<CourseRun> StartEditor() { return Started("editor_probe", ProbeOptions()); }
+std::unique_ptr<CourseRun> StartEditor() { return Started("editor_probe", InHelperFolder()); }
 
 // The text window after a script: `rows` from row 1 on in light grey, the
 // rest of rows 1 to 24 empty, the cursor where given.
@@ -335,8 +327,9 @@ TEST(ScreenEditorLimits, ViewPrintWindow) {
 
 // The bell: Ctrl+G, and a character that the full line refuses.
 TEST(ScreenEditorBell, CtrlGAndAFullLineSoundTheBell) {
-  const std::string wav = ::testing::TempDir() + "/editor_bell_" + std::to_string(getpid()) + ".wav";
-  RunOptions options = ProbeOptions();
+  const testing::TempWav wav_file;
+  const std::string& wav = wav_file.path();
+  RunOptions options = InHelperFolder();
   options.environment = {{"TAVOLIN_SOUND", wav}};
   auto run = Started("editor_probe", std::move(options));
   // The seconds of 800 Hz tone in the file so far.
@@ -358,7 +351,6 @@ TEST(ScreenEditorBell, CtrlGAndAFullLineSoundTheBell) {
   ASSERT_TRUE(run->WaitForInput());
   EXPECT_NEAR(bell_seconds(), 0.5, 0.02);
   EXPECT_EQ(run->RowText(4), std::string(15, 'A'));
-  std::remove(wav.c_str());
 }
 
 // --- the function-key line --------------------------------------------------------
@@ -442,7 +434,7 @@ void PutLessonRow(machine::TextMemory& text) {
 }
 
 TEST(KeyLine, TheStartingPagesRow25ComesBack) {
-  RunOptions options = ProbeOptions();
+  RunOptions options = InHelperFolder();
   options.prepare = PutLessonRow;
   auto run = Started("editor_probe", std::move(options));
   ExpectKeyLine(*run, kDefaultKeyLine, 10);

@@ -1,8 +1,8 @@
 // show_screen --png: the picture it writes of a graphics page is the
 // visual page pixel for pixel in its palette's colours, in the page's own
 // size, for the modes beside 7 and 9 too. The page it must show is drawn
-// again here, with the same calls the probe makes, on a machine of the
-// test's own.
+// again here by the probe's own drawing (graphics_probe_modes.h), on a
+// machine of the test's own.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -21,6 +21,7 @@
 #include "machine/graphics_memory.h"
 #include "runtime/graphics_screen.h"
 #include "tests/driver/course_run.h"
+#include "tests/programs/graphics_probe_modes.h"
 #include "tests/terminal_image_decoders.h"
 
 extern char** environ;
@@ -71,32 +72,12 @@ std::string ShowScreenPng(const std::vector<std::string>& keys) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? bytes.str() : std::string{};
 }
 
-// The probe's pages: mode 8 showing page 2, then mode 1 (graphics_probe.cc).
-void DrawMode8(TextConsole& console, GraphicsScreen& screen) {
-  screen.Screen(8);
-  console.Print("SEITE 0");
-  screen.Pages(2, 2);
-  console.Print("SEITE 2");
-  screen.Circle({320, 100}, 90, 12);
-  screen.Line({0, 0}, {639, 199}, 3, LineShape::Box);
-  console.Locate(25, 1);
-}
-
-void DrawMode1(TextConsole& console, GraphicsScreen& screen) {
-  screen.Screen(1);
-  screen.Color(1, 1);
-  console.Print("CGA");
-  screen.Circle({160, 100}, 60, 2);
-  screen.Paint({160, 100}, 1, 2);
-  console.Locate(25, 1);
-}
-
 TEST(ShowScreenPng, IsTheVisualPageInItsPaletteColoursInEveryMode) {
   const struct {
     std::vector<std::string> keys;
     void (*draw)(TextConsole&, GraphicsScreen&);
     int width, height;
-  } cases[] = {{{}, DrawMode8, 640, 200}, {{"<Enter>"}, DrawMode1, 320, 200}};
+  } cases[] = {{{}, probe::DrawMode8, 640, 200}, {{"<Enter>"}, probe::DrawMode1, 320, 200}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.width);
     const std::string file = ShowScreenPng(c.keys);

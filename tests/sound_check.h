@@ -3,6 +3,7 @@
 // its samples.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -112,6 +113,16 @@ inline std::vector<SoundPiece> Pieces(const WavSound& sound, std::size_t min_sil
     i = j;
   }
   return pieces;
+}
+
+// What the WAV file at `wav` holds after its first `from` samples, in tones
+// and silences; `end`, where given, takes the number of samples it holds.
+inline std::vector<SoundPiece> SoundSince(const std::string& wav, std::size_t from, std::size_t* end = nullptr) {
+  WavSound sound = ReadWav(wav);
+  if (end != nullptr) *end = sound.samples.size();
+  sound.samples.erase(sound.samples.begin(),
+                      sound.samples.begin() + static_cast<std::ptrdiff_t>(std::min(from, sound.samples.size())));
+  return Pieces(sound);
 }
 
 // "tone 1046.6 Hz 21000, silence 3000, ..." for messages.

@@ -16,6 +16,7 @@
 #include <memory>
 #include <mutex>
 #include <numbers>
+#include <optional>
 #include <vector>
 
 #include "frontend/audio/sdl_device.h"
@@ -26,6 +27,7 @@
 #include "runtime/speaker.h"
 #include "tests/sound_check.h"
 #include "tests/heard_speaker.h"
+#include "tests/posix_fixtures.h"
 
 namespace tavolin::audio {
 namespace {
@@ -203,13 +205,12 @@ TEST_F(SpeakerOutputTiming, WithNoSpeakerOutputTheProgramTimesItsBackgroundMusic
 // SDL2's own stand-in driver, which takes samples at the real rate: the
 // sound system's path, as far as a machine without sound can show it.
 TEST_F(SpeakerOutputTiming, ThroughSdlsDummyDriverASoundTakesItsTime) {
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  const testing::ScopedVariable dummy_driver("SDL_AUDIODRIVER", "dummy");
   StartWith([] { return OpenSdlDevice(); });
   speaker_.Sound(440, 0.1);  // opens the device
   const Clock::time_point start = Clock::now();
   speaker_.Sound(1000, 9.1);
   const double took = SecondsSince(start);
-  unsetenv("SDL_AUDIODRIVER");
   // The dummy driver waits whole milliseconds per period of 512 samples
   // (10 ms for 10.67): its clock runs up to 7 % fast.
   EXPECT_GE(took, kHalfSecondSound * 0.93);
@@ -222,7 +223,7 @@ TEST_F(SpeakerOutputTiming, ThroughSdlsDummyDriverASoundTakesItsTime) {
 // Background music through the same driver: the program goes on at once,
 // and the notes are heard out in their time.
 TEST_F(SpeakerOutputTiming, ThroughSdlsDummyDriverBackgroundMusicIsHeardInItsTime) {
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  const testing::ScopedVariable dummy_driver("SDL_AUDIODRIVER", "dummy");
   StartWith([] { return OpenSdlDevice(); });
   Speaker gw_basic(channel_, SpeakerRules::GwBasic);
   gw_basic.Sound(440, 0.1);  // opens the device
@@ -232,7 +233,6 @@ TEST_F(SpeakerOutputTiming, ThroughSdlsDummyDriverBackgroundMusicIsHeardInItsTim
   EXPECT_GT(gw_basic.WaitingNotes(), 0);
   EXPECT_TRUE(testing::WaitUntilAllHeard(*machine_));
   const double took = SecondsSince(start);
-  unsetenv("SDL_AUDIODRIVER");
   EXPECT_GE(took, 4 * 0.25 * 0.93);
   EXPECT_LT(took, 4 * 0.25 + kLateness);
   EXPECT_EQ(gw_basic.WaitingNotes(), 0);
@@ -320,10 +320,9 @@ TEST_F(SpeakerOutputTiming, ASoundFileThatCannotBeWrittenIsNamedAndTheSoundGoesO
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    struct rlimit before {};
-    getrlimit(RLIMIT_FSIZE, &before);
-    const struct rlimit limit {std::min(c.size_limit, before.rlim_max), before.rlim_max};
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    // Lifted once the output is closed (or when an assertion ends the case).
+    std::optional<testing::FileSizeLimit> limit(std::in_place, c.size_limit);
+    ASSERT_TRUE(limit->set());
     // The test's own pace: a sound that goes on in time does so by the clock.
     output_ = SpeakerOutput::Start(*machine_, {SoundTarget::WavFile, c.path, WavPace::AsMade}, nullptr);
     const Clock::time_point start = Clock::now();
@@ -335,7 +334,7 @@ TEST_F(SpeakerOutputTiming, ASoundFileThatCannotBeWrittenIsNamedAndTheSoundGoesO
     speaker_.Sound(1000, 9.1);
     const double next_took = SecondsSince(next);
     output_.reset();
-    setrlimit(RLIMIT_FSIZE, &before);
+    limit.reset();
     // The part played before the failure was written at once.
     EXPECT_GE(took, c.size_limit == RLIM_INFINITY ? kHalfSecondSound : kHalfSecondSound - 0.25);
     EXPECT_LT(took, kHalfSecondSound + kLateness);

@@ -109,12 +109,8 @@ TEST_F(SpeakerHeard, MelodyAndTheSettingsItLeaves) {
   const PlaySettings after{3, 8, 90, Articulation::Normal};
   EXPECT_EQ(speaker.settings(), after);
   speaker.Play("C");
-  const double c = 523.25, d = 587.33, e = 659.26, f = 698.46, g = 783.99;
-  std::vector<Expected> expected;
-  for (const double note : {c, c, d, c, f, e, c, c, d, c, g, f, c}) {
-    expected.push_back({note, 14000});
-    expected.push_back({kSilence, 2000});
-  }
+  const std::vector<Expected> expected =
+      testing::Notes({testing::LessonEightsMelody(), testing::Eighths({testing::kC3})});
   const auto heard = Heard();
   ExpectSound(heard, expected);
   ASSERT_EQ(heard.size(), expected.size());

@@ -46,13 +46,14 @@ class InTemporaryDirectory {
 
 class TemporaryFolder {
  public:
+  // An empty path() where no folder could be made.
   TemporaryFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "tavolin-folder-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
+    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
   }
   ~TemporaryFolder() {
     std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
+    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
   }
   TemporaryFolder(const TemporaryFolder&) = delete;
   TemporaryFolder& operator=(const TemporaryFolder&) = delete;

@@ -41,6 +41,7 @@
 #include "tests/driver/course_run.h"
 #include "tests/course_start.h"
 #include "tests/posix_fixtures.h"
+#include "tests/temporary_directory.h"
 #include "tests/terminal_image_decoders.h"
 #include "tests/terminal_vterm.h"
 
@@ -344,6 +345,16 @@ class TerminalDisplayTest : public ::testing::Test {
     ASSERT_TRUE(run.WaitForEnd(status));
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == exit_code) << status;
     ExpectModesRestored(run);
+  }
+  // The ended run wrote `notice` once, after it left the alternate screen
+  // for the last time: on the terminal as the user has it back.
+  void ExpectNoticeOnceTheTerminalIsBack(PtyRun& run, const std::string& notice) {
+    const std::size_t leave = run.output().rfind("\x1b[?1049l");
+    ASSERT_NE(leave, std::string::npos);
+    const std::size_t shown = run.output().find(notice);
+    ASSERT_NE(shown, std::string::npos) << run.output().substr(leave);
+    EXPECT_GT(shown, leave) << "written before the terminal was given back";
+    EXPECT_EQ(run.output().find(notice, shown + 1), std::string::npos) << "once";
   }
 
   ProgramFolder folder_;
@@ -680,12 +691,7 @@ TEST_F(TerminalDisplayTest, ACertificateThatCannotBePrintedIsNamedOnceTheTermina
   ASSERT_NO_FATAL_FAILURE(ExpectExitedWith(run, 0));
   const std::string notice =
       "tavolin: Das Zertifikat konnte nicht gedruckt werden: TAVOLIN_PRINTER=/dev/full: das Gerät ist voll.";
-  const std::size_t leave = run.output().rfind("\x1b[?1049l");
-  ASSERT_NE(leave, std::string::npos);
-  const std::size_t shown = run.output().find(notice);
-  ASSERT_NE(shown, std::string::npos) << run.output().substr(leave);
-  EXPECT_GT(shown, leave) << "written before the terminal was given back";
-  EXPECT_EQ(run.output().find(notice, shown + 1), std::string::npos) << "once";
+  ExpectNoticeOnceTheTerminalIsBack(run, notice);
 }
 
 // A sound file that takes nothing: the beep takes its time in silence, and
@@ -706,12 +712,7 @@ TEST_F(TerminalDisplayTest, ASoundFileThatCannotBeWrittenIsNamedOnceTheTerminalI
   ASSERT_NO_FATAL_FAILURE(ExpectExitedWith(run, 0));
   const std::string notice =
       "tavolin: Der Ton konnte nicht in die Datei geschrieben werden: TAVOLIN_SOUND=" + full + ": das Gerät ist voll.";
-  const std::size_t leave = run.output().rfind("\x1b[?1049l");
-  ASSERT_NE(leave, std::string::npos);
-  const std::size_t shown = run.output().find(notice);
-  ASSERT_NE(shown, std::string::npos) << run.output().substr(leave);
-  EXPECT_GT(shown, leave) << "written before the terminal was given back";
-  EXPECT_EQ(run.output().find(notice, shown + 1), std::string::npos) << "once";
+  ExpectNoticeOnceTheTerminalIsBack(run, notice);
 }
 
 // FILES on the terminal in a directory of names made to act on a terminal:
@@ -719,8 +720,8 @@ TEST_F(TerminalDisplayTest, ASoundFileThatCannotBeWrittenIsNamedOnceTheTerminalI
 // screen untouched, and none of the names' control sequences is written.
 TEST_F(TerminalDisplayTest, HostileFileNamesNeverReachTheTerminalAsControlSequences) {
   folder_.Add("lektion7");
-  char pattern[] = "/tmp/tavolin-names-XXXXXX";
-  const std::string names = mkdtemp(pattern);
+  const TemporaryFolder names_folder;
+  const std::string names = names_folder.path().string();
   for (const std::string name : {"titel\x1b]0;HACKED\a.txt", "titel2\x1b]2;HACKED\x1b\\", "clear\x1b[2J\x1b[H",
                                  "c1\xc2\x9b" "2J", "line\nfeed", "bad\xff\xfe.bin", "del\x7f", "ocs8\xc2\x9d" "0;x"}) {
     std::ofstream(names + "/" + name) << "x";
@@ -750,7 +751,6 @@ TEST_F(TerminalDisplayTest, HostileFileNamesNeverReachTheTerminalAsControlSequen
   for (const std::string_view sequence : {"\x1b]0;", "\x1b]2;", "HACKED", "\x1b[2J", "\xc2\x9b", "\xc2\x9d", "\xff"}) {
     EXPECT_EQ(run.output().find(sequence), std::string::npos) << "written to the terminal: " << sequence;
   }
-  std::filesystem::remove_all(names);
 }
 
 TEST_F(TerminalGraphicsTest, CtrlZAndFgDrawThePictureAnew) {
@@ -939,11 +939,9 @@ TEST_F(TerminalDisplayTest, EndingSignalsDuringTheIntroEndTheWholeCourse) {
     const auto sent = std::chrono::steady_clock::now();
     kill(run.pid(), signal_number);
     ASSERT_NO_FATAL_FAILURE(ExpectEndedBySignal(run, signal_number));
-    std::vector<std::string> left;
-    while (!(left = ProcessesOfSession(run.pid())).empty() &&
-           std::chrono::steady_clock::now() - sent < std::chrono::seconds(1)) {
-      run.WaitFor([] { return false; }, 5);
-    }
+    // Waiting on the terminal meanwhile, which takes what is written to it.
+    const std::vector<std::string> left =
+        WaitUntilSessionEnded(run.pid(), sent + std::chrono::seconds(1), [&] { run.WaitFor([] { return false; }, 5); });
     EXPECT_EQ(left, std::vector<std::string>{}) << "still running a second after the signal";
   }
 }
@@ -990,8 +988,8 @@ TEST_F(TerminalDisplayTest, AKilledDisplayGivesTheTerminalBackAndEndsTheCourse) 
 // disturbs the other, and neither leaves anything behind in the folder or
 // holds any file but its terminals, pipes and shared memory.
 TEST_F(TerminalDisplayTest, TwoCoursesInOneFolderDoNotDisturbEachOther) {
-  char pattern[] = "/tmp/tavolin-two-XXXXXX";
-  const std::string folder = mkdtemp(pattern);
+  const TemporaryFolder working_folder;
+  const std::string folder = working_folder.path().string();
   const std::string here = std::filesystem::current_path().string();
   std::filesystem::current_path(folder);
   PtyRun first(Program(), 25, 80);
@@ -1023,7 +1021,6 @@ TEST_F(TerminalDisplayTest, TwoCoursesInOneFolderDoNotDisturbEachOther) {
   kill(second.pid(), SIGTERM);
   ASSERT_TRUE(second.WaitForEnd(status));
   EXPECT_TRUE(std::filesystem::is_empty(folder)) << "left behind in the working folder";
-  std::filesystem::remove_all(folder);
 }
 
 // --- where the course cannot serve ----------------------------------------------------
@@ -1084,9 +1081,8 @@ TEST_F(TerminalDisplayTest, ASettingTheCourseDoesNotKnowIsNamedBeforeAnythingIsS
   const std::string no_folder_message =
       std::string("tavolin: TAVOLIN_SOUND=/no-such-folder/kurs.wav: die Tondatei lässt sich nicht anlegen (den "
                   "Ordner gibt es nicht); ") + kSoundTakes;
-  char pattern[] = "/tmp/tavolin-settings-XXXXXX";
-  const std::string folder = mkdtemp(pattern);
-  const std::string folder_wav = folder + "/ordner.wav";
+  const TemporaryFolder settings_folder;
+  const std::string folder_wav = settings_folder.path().string() + "/ordner.wav";
   ASSERT_EQ(mkdir(folder_wav.c_str(), 0700), 0);
   const std::string folder_message = "tavolin: TAVOLIN_SOUND=" + folder_wav +
                                      ": die Tondatei lässt sich nicht anlegen (das ist ein Verzeichnis); " + kSoundTakes;
@@ -1117,22 +1113,19 @@ TEST_F(TerminalDisplayTest, ASettingTheCourseDoesNotKnowIsNamedBeforeAnythingIsS
     EXPECT_FALSE(run.term().alternate_screen());
     EXPECT_EQ(run.Modes().c_lflag, run.initial_modes().c_lflag);
   }
-  std::filesystem::remove_all(folder);
 }
 
 // Empty settings are the defaults, and a sound file that can be made is
 // not made before the first sound: checking it leaves nothing behind.
 TEST_F(TerminalDisplayTest, EmptySettingsAndAGoodSoundFileStartTheCourse) {
-  char pattern[] = "/tmp/tavolin-settings-XXXXXX";
-  const std::string folder = mkdtemp(pattern);
-  const std::string wav = folder + "/kurs.wav";
+  const TemporaryFolder settings_folder;
+  const std::string wav = settings_folder.path().string() + "/kurs.wav";
   PtyRun run(Program(), 25, 80, StartedBy::Itself,
              {{"TAVOLIN_DISPLAY", ""}, {"TAVOLIN_GRAPHICS", ""}, {"TAVOLIN_SOUND", wav.c_str()}});
   EXPECT_TRUE(run.WaitFor([&] { return run.term().alternate_screen(); })) << run.output();
   EXPECT_FALSE(std::filesystem::exists(wav));
   kill(run.pid(), SIGTERM);
   ASSERT_NO_FATAL_FAILURE(ExpectEndedBySignal(run, SIGTERM));
-  std::filesystem::remove_all(folder);
 }
 
 // Standard input or output no terminal (a pipe, /dev/null) and no window:

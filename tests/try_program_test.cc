@@ -8,8 +8,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,6 +19,7 @@
 #include "tests/heard_speaker.h"
 #include "tests/held_sound.h"
 #include "tests/screen_check.h"
+#include "tests/temporary_directory.h"
 #include "tests/token_line_check.h"
 
 namespace tavolin {
@@ -321,44 +320,8 @@ struct LessonPrograms {
   std::vector<std::pair<std::string, std::string>> files = {};
 };
 
-// A folder of its own, removed with what it holds.
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = "/tmp/tavolin-try-XXXXXX";
-    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
-  ~TempFolder() {
-    if (!path_.empty()) std::filesystem::remove_all(path_);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const std::string& path() const { return path_; }
-  std::vector<std::string> Names() const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(path_)) names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
- private:
-  std::string path_;
-};
-
 void PrintTo(const LessonPrograms& lesson, std::ostream* out) { *out << lesson.lesson; }
 
-// Eighth notes at tempo 90, each with its rest (7/8 and 1/8 of 16000
-// samples at 48 kHz).
-std::vector<testing::Expected> Eighths(std::initializer_list<double> frequencies_hz) {
-  std::vector<testing::Expected> notes;
-  for (const double frequency_hz : frequencies_hz) {
-    notes.push_back({frequency_hz, 14000});
-    notes.push_back({testing::kSilence, 2000});
-  }
-  return notes;
-}
-
-constexpr double kC = 523.25, kD = 587.33, kE = 659.26, kF = 698.46, kG = 783.99;
 using Heard = std::vector<testing::Expected>;
 
 // A stop whose program stops at a faulty line: GW-BASIC shows the line to
@@ -385,23 +348,15 @@ void ExpectPicture(CourseRun& run, const Picture& picture) {
   }
 }
 
-// The pieces of sound the WAV file holds after its first `from` samples.
-std::vector<testing::SoundPiece> HeardSince(const std::string& wav, std::size_t from) {
-  testing::WavSound sound = testing::ReadWav(wav);
-  sound.samples.erase(sound.samples.begin(),
-                      sound.samples.begin() + static_cast<std::ptrdiff_t>(std::min(from, sound.samples.size())));
-  return testing::Pieces(sound);
-}
-
 TEST_P(EveryProgram, RunsOnItsPageAndGivesThePageBack) {
   const LessonPrograms& lesson = GetParam();
   testing::TempWav wav;
-  TempFolder folder;
+  testing::TemporaryFolder folder;
   ASSERT_FALSE(folder.path().empty());
-  for (const auto& [name, contents] : lesson.files) std::ofstream(folder.path() + "/" + name) << contents;
+  for (const auto& [name, contents] : lesson.files) folder.Write(name, contents);
   RunOptions options;
   options.environment = {{"TAVOLIN_SOUND", wav.path()}};
-  options.working_directory = folder.path();
+  options.working_directory = folder.path().string();
   auto run = Started(lesson.lesson, options);
   for (const PageStop& stop : lesson.stops) {
     SCOPED_TRACE(lesson.lesson + " page " + stop.page);
@@ -421,7 +376,7 @@ TEST_P(EveryProgram, RunsOnItsPageAndGivesThePageBack) {
     }
     if (stop.heard) {
       ASSERT_TRUE(testing::WaitUntilAllHeard(run->machine()));
-      testing::ExpectSound(HeardSince(wav.path(), samples_before), *stop.heard);
+      testing::ExpectSound(testing::SoundSince(wav.path(), samples_before), *stop.heard);
     }
     DoAll(*run, stop.leave);
     if (HasFatalFailure()) return;
@@ -558,7 +513,7 @@ INSTANTIATE_TEST_SUITE_P(
               std::nullopt, Heard{}},
              // The melody in the background: "Ok" at once, the notes after it.
              {"4 PLAY", {"", ""}, {"RUN"}, {"RUN", "Ok"}, 0, std::nullopt,
-              Eighths({kC, kC, kD, kC, kF, kE, kC, kC, kD, kC, kG, kF})}}}),
+              testing::LessonEightsMelody()}}}),
     [](const ::testing::TestParamInfo<LessonPrograms>& info) { return info.param.lesson; });
 
 
@@ -578,10 +533,9 @@ TEST(TryProgram, EndsTheProgramsMusicOnTheWayBack) {
   DoAll(*run, {"SYSTEM"});
   held.Release();
   ASSERT_TRUE(testing::WaitUntilAllHeard(run->machine()));
-  testing::WavSound sound = testing::ReadWav(wav.path());
-  ASSERT_GE(sound.samples.size(), lesson_sound);
-  sound.samples.erase(sound.samples.begin(), sound.samples.begin() + static_cast<std::ptrdiff_t>(lesson_sound));
-  const std::vector<testing::SoundPiece> heard = testing::Pieces(sound);
+  std::size_t samples = 0;
+  const std::vector<testing::SoundPiece> heard = testing::SoundSince(wav.path(), lesson_sound, &samples);
+  ASSERT_GE(samples, lesson_sound);
   // The start of the first note, not the melody's 12 notes and rests.
   ASSERT_EQ(heard.size(), 1u) << testing::Describe(heard);
   EXPECT_LT(heard[0].length, 14000u) << testing::Describe(heard);
@@ -616,14 +570,8 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"InARem", "REM \x84\x94\x81", "\x8F \x84\x94\x81", "REM \x84\x94\x81"}),
     [](const ::testing::TestParamInfo<NameCase>& info) { return info.param.name; });
 
-RunOptions ProbeOptions() {
-  RunOptions options;
-  options.program_folder = TAVOLIN_TEST_HELPER_FOLDER;
-  return options;
-}
-
 TEST(CourseLetters, NameVariablesAsTheLessonsUseThem) {
-  auto run = Started("practice_probe", ProbeOptions());
+  auto run = Started("practice_probe", InHelperFolder());
   Answer(*run, "straße$=\"Am Falkenberg\":PRINT straße$;LEN(straße$)");
   Answer(*run, "länge=5:LÄNGE=LÄNGE+1:LA=1:PRINT länge;LA");
   Answer(*run, "10 länge=länge+2:PRINT länge");

@@ -117,12 +117,19 @@ manual)
     readme_path=$(sed -n 's/^\.Pa \(.*README\.md\)$/\1/p' "$page")
     [ "$readme_path" = /usr/local/share/doc/tavoline/README.md ] ||
       fail "$compressed names the README as '$readme_path'"
-    # German words are broken only where German breaks them, in any locale:
-    # the C locale's English patterns broke "Zeichen" as "Ze-ichen".
-    if grep -q '^\.hla den$' "$page"; then
+    # Each page names its hyphenation language; German words are broken
+    # only where German breaks them, in any locale: the C locale's English
+    # patterns broke "Zeichen" as "Ze-ichen".
+    case $compressed in
+    */man/man1/*)
+      grep -q '^\.hla den$' "$page" || fail "$compressed does not set German hyphenation (.hla den)"
       broken=$(LANG=C.UTF-8 MANWIDTH=80 man -l "$page" 2>/dev/null | grep -E 'Ze.$|Infor.$' || true)
       [ -z "$broken" ] || fail "German words broken wrongly: $broken"
-    fi
+      ;;
+    *)
+      grep -q '^\.hla us$' "$page" || fail "$compressed does not set English hyphenation (.hla us)"
+      ;;
+    esac
     # Every setting of the README's table is described, and the sound
     # setting, which the course reads.
     settings=$(sed -n '/^## Settings/,/^## /p' "$readme" | sed -n 's/^| `\([A-Z_]*\)` |.*/\1/p')

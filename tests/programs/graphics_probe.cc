@@ -15,6 +15,7 @@
 
 #include "runtime/course.h"
 #include "runtime/graphics_screen.h"
+#include "tests/programs/graphics_probe_modes.h"
 
 namespace {
 
@@ -69,20 +70,9 @@ void Ticker(tavolin::TextConsole& con, GraphicsScreen& screen) {
 }
 
 void Modes(tavolin::TextConsole& con, GraphicsScreen& screen) {
-  screen.Screen(8);
-  con.Print("SEITE 0");
-  screen.Pages(2, 2);
-  con.Print("SEITE 2");
-  screen.Circle({320, 100}, 90, 12);
-  screen.Line({0, 0}, {639, 199}, 3, LineShape::Box);
-  con.Locate(25, 1);
+  tavolin::probe::DrawMode8(con, screen);
   con.Input("");
-  screen.Screen(1);
-  screen.Color(1, 1);
-  con.Print("CGA");
-  screen.Circle({160, 100}, 60, 2);
-  screen.Paint({160, 100}, 1, 2);
-  con.Locate(25, 1);
+  tavolin::probe::DrawMode1(con, screen);
   con.Input("");
   screen.Screen(2);
   con.Print("HOCH");
