@@ -288,11 +288,7 @@ Page FreAndSystem() {
 // The practice: the lines the beginner types go to a small direct mode of
 // the interpreter, blue on white as the course shows what BASIC prints,
 // until SYSTEM, or Esc on an empty line.
-void Practice(Course& course) {
-  basic::Interpreter basic(course.console);
-  basic::ConnectLauncher(basic, course.launcher);
-  basic.RunSession(basic::EscapeEnds::OnEmptyLine);
-}
+void Practice(Course& course) { RunInterpreterSession(course); }
 
 Page PracticePage() {
   return {

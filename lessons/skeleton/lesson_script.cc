@@ -95,6 +95,14 @@ Exercise TestExercise(std::initializer_list<std::string_view> lead_lines, std::s
 }
 // --- the script -------------------------------------------------------------------
 
+void RunInterpreterSession(Course& course, std::string_view typed_ahead) {
+  basic::Interpreter basic(course.console);
+  // SHELL and RUN "file" start programs through the lesson's launcher.
+  basic::ConnectLauncher(basic, course.launcher);
+  if (!typed_ahead.empty()) course.console.TypeAhead(typed_ahead);
+  basic.RunSession(basic::EscapeEnds::OnEmptyLine);
+}
+
 void LessonScript::TestIntro(TextConsole& console, const LessonTest& test) {
   SetRole(console, TextRole::Test);
   if (test.prompt) {
@@ -155,12 +163,7 @@ KeyTaken TryProgram(Course& course, const PageProgram& program) {
   // In the colours of lesson 1's practice: what BASIC prints, blue on white.
   SetRole(console, TextRole::Listing);
   console.Cls();
-  basic::Interpreter basic(console);
-  // SHELL and RUN "file" start programs through the lesson's launcher, as
-  // in lesson 1's practice.
-  basic::ConnectLauncher(basic, course.launcher);
-  console.TypeAhead(TypedProgram(program));
-  basic.RunSession(basic::EscapeEnds::OnEmptyLine);
+  RunInterpreterSession(course, TypedProgram(program));
   return KeyTaken::Yes;
 }
 

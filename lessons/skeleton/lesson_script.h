@@ -45,6 +45,11 @@ Exercise TestExercise(std::initializer_list<std::string_view> lead_lines, std::s
                       std::initializer_list<std::string_view> accepted, const SuccessLineForm& praise,
                       std::string_view correction_line);
 
+// The BASIC interpreter's direct mode on the lesson's console (lesson 1's
+// practice, F2) until SYSTEM or Esc on an empty line, its SHELL and RUN
+// "file" through the lesson's launcher; `typed_ahead` is typed in first.
+void RunInterpreterSession(Course& course, std::string_view typed_ahead = {});
+
 // --- the script -----------------------------------------------------------------
 // The closing boxes, as the course manifest names them for each lesson:
 //   A  lessons 1 to 5: six empty rows, box on rows 7 to 10
