@@ -132,17 +132,9 @@ double Interpreter::EvaluateNumber() {
 int Interpreter::EvaluateInteger() { return ToInteger(Evaluate()); }
 
 int Interpreter::EvaluateIntegerIn(int lo, int hi) {
-  const Value value = Evaluate();
-  RequireNumber(value);
-  if (lo >= -32768 && hi <= 32767) {
-    const int n = ToInteger(value);
-    if (n < lo || n > hi) Raise(ErrorCode::IllegalFunctionCall);
-    return n;
-  }
-  const double v = value.Number();
-  const double rounded = v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5);
-  if (!(rounded >= lo && rounded <= hi)) Raise(ErrorCode::IllegalFunctionCall);
-  return static_cast<int>(rounded);
+  const int n = EvaluateInteger();
+  if (n < lo || n > hi) Raise(ErrorCode::IllegalFunctionCall);
+  return n;
 }
 
 std::string Interpreter::EvaluateString() {

@@ -41,11 +41,6 @@ std::size_t EntryBytes(std::string_view name, ValueType type) {
   return 4 + (name.size() > 2 ? name.size() - 2 : 0) + ValueBytes(type);
 }
 
-TokenizedFileReader& TokenizedReader() {
-  static TokenizedFileReader reader;
-  return reader;
-}
-
 // Break and Esc belong to the interpreter while it runs.
 class InterpreterKeys {
  public:
@@ -165,9 +160,6 @@ Interpreter::Interpreter(TextConsole& console)
 }
 
 Interpreter::~Interpreter() = default;
-
-void Interpreter::SetTokenizedFileReader(TokenizedFileReader reader) { TokenizedReader() = std::move(reader); }
-const TokenizedFileReader& Interpreter::tokenized_file_reader() { return TokenizedReader(); }
 
 void Interpreter::PrintOk() {
   screen_.StartRow();
@@ -486,10 +478,7 @@ void Interpreter::ReportError(int code, int line) {
   screen_.NewLine();
 }
 
-bool Interpreter::TakeBreak() { return console_.TakeBreak(); }
-
 void Interpreter::Execute() {
-  running_ = true;
   stop_requested_ = false;
   statements_run_ = 0;
   break_countdown_ = kStatementsPerBreakLook;
@@ -514,7 +503,6 @@ void Interpreter::Execute() {
       HandleError(BasicError{static_cast<int>(ErrorCode::InternalError)});
     }
   }
-  running_ = false;
   for (const auto& state : family_states_) state->RunEnded(*this);
 }
 
@@ -542,7 +530,7 @@ void Interpreter::RunStatements() {
     statement_start_ = {line_number_, static_cast<std::size_t>(pc_ - line_start_)};
     if (--break_countdown_ == 0) {
       break_countdown_ = kStatementsPerBreakLook;
-      if (TakeBreak() || (statement_budget_ != 0 && statements_run_ > statement_budget_)) {
+      if (console_.TakeBreak() || (statement_budget_ != 0 && statements_run_ > statement_budget_)) {
         ReportBreak(line_number_);
         cont_place_ = line_number_ >= 0 ? std::optional<Place>(statement_start_) : std::nullopt;
         stop_requested_ = true;
@@ -800,7 +788,7 @@ Value& Interpreter::Scalar(std::string_view name, ValueType type) {
 VariableRef Interpreter::ReadVariable() {
   Peek();
   const std::uint8_t* at = pc_;
-  CacheEntry& entry = cache_[(reinterpret_cast<std::uintptr_t>(at) >> 0) % kCacheSize];
+  CacheEntry& entry = cache_[reinterpret_cast<std::uintptr_t>(at) % kCacheSize];
   if (entry.at == at && entry.generation == cache_generation_) {
     pc_ += entry.length;
     return VariableRef::OfScalar(entry.scalar);

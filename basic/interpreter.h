@@ -173,9 +173,6 @@ class Interpreter {
   void PrintOk();
   const Program& program() const { return program_; }
   Program& mutable_program() { return program_; }
-  // The tokenized-file codec's hook (LOAD, RUN "file", tavolin basic FILE).
-  static void SetTokenizedFileReader(TokenizedFileReader reader);
-  static const TokenizedFileReader& tokenized_file_reader();
   // Bounds a run (the fuzzer): after this many statements the program ends
   // as if Break had been pressed. 0: no bound.
   void SetStatementBudget(std::uint64_t statements) { statement_budget_ = statements; }
@@ -224,7 +221,8 @@ class Interpreter {
   double EvaluateNumber();
   // CINT of a numeric expression: "Overflow" outside -32768..32767.
   int EvaluateInteger();
-  // An integer in lo..hi, "Illegal function call" outside.
+  // CINT of a numeric expression in lo..hi (a range within -32768..32767):
+  // "Illegal function call" outside it, "Overflow" outside the integers.
   int EvaluateIntegerIn(int lo, int hi);
   std::string EvaluateString();
   // (x,y) or STEP(x,y), as the graphics statements take it.
@@ -260,7 +258,6 @@ class Interpreter {
   // The type a name without suffix has (DEFINT ... ; single otherwise).
   ValueType DefaultType(char first_letter) const { return default_types_[static_cast<std::uint8_t>(first_letter - 'A') % 26]; }
 
-  [[noreturn]] void RaiseError(ErrorCode code) { Raise(code); }
   // The line being run; -1 in direct mode.
   int current_line() const { return line_number_; }
   // Takes `bytes` of the data segment, or raises "Out of memory".
@@ -286,8 +283,6 @@ class Interpreter {
   void PushFrame(Frame frame);
   // Pops frames down to `keep` of them.
   void PopFrames(std::size_t keep);
-  // The line of the DATA statement READ took its last item from.
-  int data_item_line() const { return data_item_line_; }
   // A DATA item READ cannot take: "Syntax error" in the DATA line.
   [[noreturn]] void FailInDataLine();
   // ERASE: the array and its memory.
@@ -418,7 +413,6 @@ class Interpreter {
   void Assignment();
   void HandleError(const BasicError& error);
   void ReportError(int code, int line);
-  bool TakeBreak();
   void ReportBreak(int line);
   enum class LineOrigin { Typed, File };
   // Stores (or, as a number alone, deletes) a line; false after an error
@@ -445,7 +439,6 @@ class Interpreter {
   int line_number_ = -1;
   Program::const_iterator line_it_;
   Place statement_start_;
-  bool running_ = false;
   bool stop_requested_ = false;
   bool system_requested_ = false;
   bool jumped_ = false;

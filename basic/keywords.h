@@ -13,7 +13,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <string_view>
 
 namespace tavolin::basic {
@@ -107,17 +106,11 @@ struct Keyword {
   Token token;
 };
 
-// The whole table, in the order of the tokens.
-std::span<const Keyword> Keywords();
-
 // The keyword `token` stands for; none for a byte that is no token.
 std::optional<std::string_view> KeywordName(Token token);
 
 // The longest keyword that `text` (capital letters) begins with.
 std::optional<Keyword> LongestKeywordAt(std::string_view upper_text);
-
-// The number of bytes a token takes (1 or 2) for its first byte.
-inline int TokenLength(std::uint8_t first) { return first >= kPrefixFd ? 2 : 1; }
 
 // Whether a token takes line numbers after it (GOTO 10, LIST 10-20 ...),
 // which the tokenizer stores as kLineNumber constants so that RENUM finds

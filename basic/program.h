@@ -12,9 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,10 +66,5 @@ class Program {
   LineMap lines_;
   std::size_t bytes_ = 0;
 };
-
-// Turns a file's bytes into program lines: the tokenized-file codec
-// registers one of these for files that begin with 0xFF (see
-// SetTokenizedFileReader); nothing when the bytes are no such file.
-using TokenizedFileReader = std::function<std::optional<std::vector<ProgramLine>>(const std::string& bytes)>;
 
 }  // namespace tavolin::basic

@@ -666,8 +666,6 @@ void RegisterFileStatements(StatementTable& table) {
   table.AddFunction(tok::kLoc, Loc);
   table.AddFunction(tok::kLof, Lof);
   table.AddFunction(tok::kInput, InputChars);
-  // The program files' reader for `tavolin basic FILE`.
-  Interpreter::SetTokenizedFileReader([](const std::string& bytes) { return DecodeTokenized(bytes); });
 }
 
 }  // namespace tavolin::basic
