@@ -171,11 +171,7 @@ void Reset(Interpreter& basic) {
 void Print(Interpreter& basic) {
   if (basic.Peek() != '#') return CallPrevious(PreviousHandlers().print, basic);
   FileSink sink(ReadChannelAndComma(basic));
-  if (basic.Accept(tok::kUsing)) {
-    RunPrintUsing(basic, sink);
-  } else {
-    RunPrintList(basic, sink);
-  }
+  RunPrintList(basic, sink);
 }
 
 void Write(Interpreter& basic) {
