@@ -19,6 +19,7 @@
 #include "basic/devices.h"
 #include "basic/file_records.h"
 #include "basic/number_parse.h"
+#include "basic/number_text.h"
 #include "basic/print_statement.h"
 #include "basic/tokenizer.h"
 #include "runtime/dos_files.h"
@@ -184,15 +185,7 @@ void Write(Interpreter& basic) {
 Value NumberOfField(const std::string& text) {
   const ParsedNumber number = ParseValNumber(text);
   if (number.error != NumberError::None) Raise(static_cast<ErrorCode>(number.error));
-  switch (number.type) {
-    case NumberType::Integer:
-      return Value::Integer(static_cast<int>(number.value));
-    case NumberType::Single:
-      return Value::Single(number.value);
-    case NumberType::Double:
-      break;
-  }
-  return Value::Double(number.value);
+  return ValueOf(number.type, number.value);
 }
 
 void Input(Interpreter& basic) {
