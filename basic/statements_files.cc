@@ -69,10 +69,9 @@ class FileSink final : public PrintSink {
   FileChannel& channel_;
 };
 
-// "#n," before a list: the channel.
+// "#n," before a list (the caller has seen the "#"): the channel.
 FileChannel& ReadChannelAndComma(Interpreter& basic) {
-  basic.ExpectChar('#');
-  FileChannel& channel = ChannelOf(basic, basic.EvaluateInteger());
+  FileChannel& channel = ChannelOf(basic, ReadFileNumber(basic));
   if (!basic.AtStatementEnd()) basic.ExpectChar(',');
   return channel;
 }
@@ -190,8 +189,7 @@ Value NumberOfField(const std::string& text) {
 
 void Input(Interpreter& basic) {
   if (basic.Peek() != '#') return CallPrevious(PreviousHandlers().input, basic);
-  basic.ExpectChar('#');
-  FileChannel& channel = ChannelOf(basic, basic.EvaluateInteger());
+  FileChannel& channel = ChannelOf(basic, ReadFileNumber(basic));
   basic.ExpectChar(',');
   do {
     const VariableRef target = basic.ReadVariable();
@@ -206,8 +204,7 @@ void Line(Interpreter& basic) {
   if (basic.PeekToken() != tok::kInput) return CallPrevious(PreviousHandlers().line, basic);
   basic.Expect(tok::kInput);
   if (basic.Peek() != '#') return LineInputStatement(basic);
-  basic.ExpectChar('#');
-  FileChannel& channel = ChannelOf(basic, basic.EvaluateInteger());
+  FileChannel& channel = ChannelOf(basic, ReadFileNumber(basic));
   basic.ExpectChar(',');
   const VariableRef target = basic.ReadVariable();
   if (target.type() != ValueType::String) Raise(ErrorCode::TypeMismatch);
@@ -290,8 +287,7 @@ void Rset(Interpreter& basic) { SetField(basic, true); }
 // WIDTH #n, width: the line length of a file.
 void Width(Interpreter& basic) {
   if (basic.Peek() != '#') return CallPrevious(PreviousHandlers().width, basic);
-  basic.ExpectChar('#');
-  FileChannel& channel = ChannelOf(basic, basic.EvaluateInteger());
+  FileChannel& channel = ChannelOf(basic, ReadFileNumber(basic));
   basic.ExpectChar(',');
   const int width = basic.EvaluateIntegerIn(0, 255);
   channel.SetWidth(width == 0 ? 1 : width);
@@ -301,8 +297,7 @@ void Width(Interpreter& basic) {
 
 FileChannel& FunctionChannel(Interpreter& basic) {
   basic.ExpectChar('(');
-  basic.AcceptChar('#');
-  const int number = basic.EvaluateInteger();
+  const int number = ReadFileNumber(basic);
   basic.ExpectChar(')');
   return ChannelOf(basic, number);
 }
@@ -328,8 +323,7 @@ Value InputChars(Interpreter& basic) {
   basic.ExpectChar('(');
   const int count = basic.EvaluateIntegerIn(1, 255);
   if (basic.AcceptChar(',')) {
-    basic.AcceptChar('#');
-    FileChannel& channel = ChannelOf(basic, basic.EvaluateInteger());
+    FileChannel& channel = ChannelOf(basic, ReadFileNumber(basic));
     basic.ExpectChar(')');
     return Value::String(WithDosErrors([&] { return channel.ReadBytes(static_cast<std::size_t>(count)); }));
   }
