@@ -288,11 +288,7 @@ Value Interpreter::EvaluatePrimary() {
 
 Value Interpreter::CallUserFunction() {
   ValueType type;
-  bool has_suffix = false;
-  const std::string_view name = ReadName(type, has_suffix);
-  std::string key(name);
-  key += SuffixOf(type);
-  const auto it = functions_.find(key);
+  const auto it = functions_.find(ReadNameKey(type));
   if (it == functions_.end()) Raise(ErrorCode::UndefinedUserFunction);
   const FunctionDefinition definition = it->second;
   if (++user_function_depth_ > 16) {

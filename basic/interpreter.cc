@@ -771,6 +771,12 @@ std::string_view Interpreter::ReadName(ValueType& type, bool& has_suffix) {
   return name;
 }
 
+std::string Interpreter::ReadNameKey(ValueType& type) {
+  bool has_suffix = false;
+  const std::string_view name = ReadName(type, has_suffix);
+  return NameKey(name, type);
+}
+
 Value& Interpreter::Scalar(std::string_view name, ValueType type) {
   char key[kMaxNameLength + 2];
   const std::size_t length = std::min<std::size_t>(name.size(), kMaxNameLength);
@@ -815,8 +821,7 @@ VariableRef Interpreter::ReadElement(std::string_view name, ValueType type) {
     if (AcceptChar(')') || AcceptChar(']')) break;
     Raise(ErrorCode::SyntaxError);
   }
-  std::string key(name);
-  key += SuffixOf(type);
+  std::string key = NameKey(name, type);
   auto it = arrays_.find(key);
   Array* array = nullptr;
   if (it == arrays_.end()) {
@@ -863,15 +868,11 @@ Array& Interpreter::DimArray(std::string key, ValueType type, std::vector<int> u
   return arrays_.emplace(std::move(key), std::move(array)).first->second;
 }
 
-Array& Interpreter::ReadArrayName() {
+NameMap<Array>::iterator Interpreter::ReadArrayName() {
   ValueType type;
-  bool has_suffix = false;
-  const std::string_view name = ReadName(type, has_suffix);
-  std::string key(name);
-  key += SuffixOf(type);
-  auto it = arrays_.find(key);
+  const auto it = arrays_.find(ReadNameKey(type));
   if (it == arrays_.end()) Raise(ErrorCode::IllegalFunctionCall);
-  return it->second;
+  return it;
 }
 
 void Interpreter::Assign(const VariableRef& target, Value value) {

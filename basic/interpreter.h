@@ -76,6 +76,14 @@ struct NameHash {
 template <typename T>
 using NameMap = std::unordered_map<std::string, T, NameHash, std::equal_to<>>;
 
+// A name's key in the tables of arrays and FN functions: the name and its
+// type's suffix (A% and A! are two arrays, FNA and FNA$ two functions).
+inline std::string NameKey(std::string_view name, ValueType type) {
+  std::string key(name);
+  key += SuffixOf(type);
+  return key;
+}
+
 // A variable or array element a statement reads or assigns.
 class VariableRef {
  public:
@@ -246,9 +254,9 @@ class Interpreter {
   // "(" on, the array dimensioned implicitly when new (VARPTR$ reads the
   // name itself first).
   VariableRef ReadElement(std::string_view name, ValueType type);
-  // A name alone as an array (GET (0,0)-(9,9),A; ERASE): "Illegal function
-  // call" when no array of that name exists.
-  Array& ReadArrayName();
+  // A name alone as an array (GET (0,0)-(9,9),A; ERASE): its entry in
+  // arrays(); "Illegal function call" when no array of that name exists.
+  NameMap<Array>::iterator ReadArrayName();
   // Assigns with GW-BASIC's conversion (a number to an integer rounds,
   // string to number "Type mismatch", "String too long"); strings are
   // counted in the data segment.
@@ -403,6 +411,9 @@ class Interpreter {
   Value EvaluatePrimary();
   Value CallUserFunction();
   std::string_view ReadName(ValueType& type, bool& has_suffix);
+  // A name read as ReadName reads it, as the key of the arrays' and FN
+  // functions' tables (NameKey).
+  std::string ReadNameKey(ValueType& type);
 
  private:
   friend class StatementLoop;

@@ -285,7 +285,7 @@ void Draw(Interpreter& basic) {
 // --- GET and PUT ------------------------------------------------------------------------
 
 Array& ReadNumericArray(Interpreter& basic) {
-  Array& array = basic.ReadArrayName();
+  Array& array = basic.ReadArrayName()->second;
   if (array.type == ValueType::String) Raise(ErrorCode::TypeMismatch);
   return array;
 }
