@@ -41,6 +41,20 @@ std::size_t EntryBytes(std::string_view name, ValueType type) {
   return 4 + (name.size() > 2 ? name.size() - 2 : 0) + ValueBytes(type);
 }
 
+// An array's bytes in GW-BASIC's table: its elements, 7 bytes of type,
+// name, length and dimension count, 2 per dimension. In a double: the
+// product of a DIM's bounds may be more than any size_t before DIM refuses
+// it.
+double ArrayBytes(const Array& array) {
+  double elements = 1;
+  for (const int u : array.upper) elements *= (u - array.base + 1);
+  return elements * static_cast<double>(ValueBytes(array.type)) + 7 + 2.0 * static_cast<double>(array.upper.size());
+}
+
+// A frame's bytes on GW-BASIC's stack: FOR keeps its variable, limit and
+// step; GOSUB and WHILE their place.
+std::size_t FrameBytes(Interpreter::FrameKind kind) { return kind == Interpreter::FrameKind::For ? 17 : 7; }
+
 // Break and Esc belong to the interpreter while it runs.
 class InterpreterKeys {
  public:
@@ -86,8 +100,6 @@ std::size_t Array::ElementCount() const {
   for (const int u : upper) count *= static_cast<std::size_t>(u - base + 1);
   return count;
 }
-
-std::size_t Array::ElementBytes() const { return ValueBytes(type); }
 
 Value Array::Get(std::size_t index) const {
   switch (type) {
@@ -310,9 +322,9 @@ bool Interpreter::StoreTypedLine(int number, std::string_view rest, LineOrigin o
   }
   std::string tokens = Tokenize(text);
   const std::string* old = program_.Find(static_cast<std::uint16_t>(number));
-  const std::size_t old_bytes = old ? old->size() + 5 : 0;
+  const std::size_t old_bytes = old ? old->size() + kLineOverheadBytes : 0;
   ClearAll();
-  if (program_.BytesUsed() - old_bytes + tokens.size() + 5 + VariableBytes() > kDataSegmentBytes) {
+  if (program_.BytesUsed() - old_bytes + tokens.size() + kLineOverheadBytes + VariableBytes() > kDataSegmentBytes) {
     ReportError(static_cast<int>(ErrorCode::OutOfMemory), -1);
     if (origin == LineOrigin::Typed) PrintOk();
     return false;
@@ -853,10 +865,8 @@ Array& Interpreter::DimArray(std::string key, ValueType type, std::vector<int> u
     if (u < array.base) Raise(ErrorCode::SubscriptOutOfRange);
   }
   option_base_used_ = true;
-  // Count the elements in the 64 KB segment before any host memory is taken.
-  double elements = 1;
-  for (const int u : array.upper) elements *= (u - array.base + 1);
-  const double bytes = elements * static_cast<double>(ValueBytes(type)) + 7 + 2.0 * array.upper.size();
+  // Counted in the 64 KB segment before any host memory is taken.
+  const double bytes = ArrayBytes(array);
   if (bytes > static_cast<double>(kDataSegmentBytes)) Raise(ErrorCode::OutOfMemory);
   TakeMemory(static_cast<std::size_t>(bytes));
   const std::size_t count = array.ElementCount();
@@ -920,7 +930,7 @@ std::size_t Interpreter::FreeBytes() const {
 }
 
 void Interpreter::PushFrame(Frame frame) {
-  const std::size_t bytes = frame.kind == FrameKind::For ? 17 : frame.kind == FrameKind::Gosub ? 7 : 7;
+  const std::size_t bytes = FrameBytes(frame.kind);
   if (program_.BytesUsed() + VariableBytes() + bytes > kDataSegmentBytes) Raise(ErrorCode::OutOfMemory);
   stack_bytes_ += bytes;
   frames_.push_back(frame);
@@ -928,8 +938,7 @@ void Interpreter::PushFrame(Frame frame) {
 
 void Interpreter::PopFrames(std::size_t keep) {
   while (frames_.size() > keep) {
-    const std::size_t bytes = frames_.back().kind == FrameKind::For ? 17 : 7;
-    stack_bytes_ -= std::min(bytes, stack_bytes_);
+    stack_bytes_ -= std::min(FrameBytes(frames_.back().kind), stack_bytes_);
     frames_.pop_back();
   }
 }
@@ -941,7 +950,7 @@ void Interpreter::FailInDataLine() {
 
 void Interpreter::ReleaseArray(NameMap<Array>::iterator it) {
   const Array& array = it->second;
-  GiveMemory(array.ElementCount() * array.ElementBytes() + 7 + 2 * array.upper.size());
+  GiveMemory(static_cast<std::size_t>(ArrayBytes(array)));
   for (const std::string& text : array.strings) string_bytes_ -= std::min(text.size(), string_bytes_);
   arrays_.erase(it);
 }

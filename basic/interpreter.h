@@ -61,7 +61,6 @@ struct Array {
   std::vector<std::uint8_t> bytes;
   std::vector<std::string> strings;
   std::size_t ElementCount() const;
-  std::size_t ElementBytes() const;
   Value Get(std::size_t index) const;
   void SetNumber(std::size_t index, const Value& value);
 };

@@ -20,6 +20,10 @@ namespace tavolin::basic {
 
 inline constexpr int kMaxLineNumber = 65529;
 
+// What a line takes in GW-BASIC's memory besides its tokens: the link
+// pointer (2 bytes), the line number (2) and the terminating 0.
+inline constexpr std::size_t kLineOverheadBytes = 5;
+
 struct ProgramLine {
   std::uint16_t number;
   std::string tokens;
@@ -59,7 +63,7 @@ class Program {
   std::vector<ProgramLine> Lines(const LineRange& range = {}) const;
 
   // The bytes of the program in GW-BASIC's memory: per line its tokens and
-  // five bytes of link pointer, line number and terminating 0.
+  // kLineOverheadBytes.
   std::size_t BytesUsed() const { return bytes_; }
 
  private:
