@@ -239,7 +239,7 @@ void Interpreter::RunDirectMode(EscapeEnds escape) {
       while (p < line.size() && line[p] >= '0' && line[p] <= '9') ++p;
       if (p < line.size() && (line[p] == '*' || line[p] == ' ')) ++p;
       const std::string rest = line.substr(p);
-      if (rest.find_first_not_of(' ') != std::string::npos) StoreTypedLine(number, rest, LineOrigin::Typed);
+      if (rest.find_first_not_of(' ') != std::string::npos) StoreTypedLine(number, rest);
       const int next = number + auto_->second;
       if (next > kMaxLineNumber) {
         auto_.reset();
@@ -275,7 +275,7 @@ bool Interpreter::EnterLine(std::string_view typed) {
       PrintOk();
       return true;
     }
-    StoreTypedLine(static_cast<int>(number), typed.substr(p), LineOrigin::Typed);
+    StoreTypedLine(static_cast<int>(number), typed.substr(p));
     return true;
   }
   std::string text(typed.substr(p));
@@ -292,16 +292,14 @@ bool Interpreter::EnterLine(std::string_view typed) {
   return true;
 }
 
-bool Interpreter::StoreTypedLine(int number, std::string_view rest, LineOrigin origin) {
+void Interpreter::StoreTypedLine(int number, std::string_view rest) {
   // A family may keep the program from being changed at the keyboard (a
   // protected program): "Illegal function call".
-  if (origin == LineOrigin::Typed) {
-    for (const auto& state : family_states_) {
-      if (!state->RefusesTypedLines(*this)) continue;
-      ReportError(static_cast<int>(ErrorCode::IllegalFunctionCall), -1);
-      PrintOk();
-      return false;
-    }
+  for (const auto& state : family_states_) {
+    if (!state->RefusesTypedLines(*this)) continue;
+    ReportError(static_cast<int>(ErrorCode::IllegalFunctionCall), -1);
+    PrintOk();
+    return;
   }
   std::size_t p = 0;
   if (p < rest.size() && rest[p] == ' ') ++p;
@@ -311,14 +309,13 @@ bool Interpreter::StoreTypedLine(int number, std::string_view rest, LineOrigin o
   }
   const bool blank = text.find_first_not_of(' ') == std::string::npos;
   if (blank) {
-    // A number alone deletes its line; in a file it is left out.
-    if (origin == LineOrigin::File) return true;
+    // A number alone deletes its line.
     if (!program_.Erase(static_cast<std::uint16_t>(number))) {
       ReportError(static_cast<int>(ErrorCode::UndefinedLineNumber), -1);
       PrintOk();
     }
     ProgramChanged();
-    return true;
+    return;
   }
   std::string tokens = Tokenize(text);
   const std::string* old = program_.Find(static_cast<std::uint16_t>(number));
@@ -326,50 +323,12 @@ bool Interpreter::StoreTypedLine(int number, std::string_view rest, LineOrigin o
   ClearAll();
   if (program_.BytesUsed() - old_bytes + tokens.size() + kLineOverheadBytes + VariableBytes() > kDataSegmentBytes) {
     ReportError(static_cast<int>(ErrorCode::OutOfMemory), -1);
-    if (origin == LineOrigin::Typed) PrintOk();
-    return false;
+    PrintOk();
+    return;
   }
   program_.Store(static_cast<std::uint16_t>(number), std::move(tokens));
   current_program_line_ = number;
   ProgramChanged();
-  return true;
-}
-
-bool Interpreter::LoadProgramText(std::string_view text) {
-  program_.Clear();
-  ProgramChanged();
-  std::size_t p = 0;
-  while (p < text.size()) {
-    std::size_t end = text.find('\n', p);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(p, end - p);
-    p = end + 1;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    const std::size_t eof = line.find('\x1a');
-    if (eof != std::string_view::npos) {
-      line = line.substr(0, eof);
-      p = text.size();
-    }
-    std::size_t q = 0;
-    while (q < line.size() && line[q] == ' ') ++q;
-    if (q == line.size()) continue;
-    if (line[q] < '0' || line[q] > '9') {
-      // A line without a number in a text file: "Direct statement in file".
-      ReportError(static_cast<int>(ErrorCode::DirectStatementInFile), -1);
-      return false;
-    }
-    long number = 0;
-    while (q < line.size() && line[q] >= '0' && line[q] <= '9' && number <= kMaxLineNumber) {
-      number = number * 10 + (line[q++] - '0');
-    }
-    if (number > kMaxLineNumber) {
-      ReportError(static_cast<int>(ErrorCode::SyntaxError), -1);
-      return false;
-    }
-    if (line.size() > 255) line = line.substr(0, 255);
-    if (!StoreTypedLine(static_cast<int>(number), line.substr(q), LineOrigin::File)) return false;
-  }
-  return true;
 }
 
 void Interpreter::RunProgram(std::optional<int> line) {

@@ -167,13 +167,6 @@ class Interpreter {
   void RunSession(EscapeEnds escape = EscapeEnds::No);
   // One line as typed in direct mode; false after SYSTEM.
   bool EnterLine(std::string_view typed);
-  // Loads a program from a text file's bytes (LF or CR LF, a final Ctrl+Z
-  // ignored), in place of the program there was; a line without a number
-  // ("Direct statement in file") or one that does not fit ("Out of
-  // memory") ends the load with its message: false. Tokenized files go
-  // through the reader set below. From a running program (LOAD, CHAIN) the
-  // statement calls StopAfterProgramChange afterwards.
-  bool LoadProgramText(std::string_view text);
   // RUN: from the first line, or from `line`.
   void RunProgram(std::optional<int> line = std::nullopt);
   // Writes "Ok" at the start of a row.
@@ -424,10 +417,9 @@ class Interpreter {
   void HandleError(const BasicError& error);
   void ReportError(int code, int line);
   void ReportBreak(int line);
-  enum class LineOrigin { Typed, File };
-  // Stores (or, as a number alone, deletes) a line; false after an error
-  // (reported, with "Ok" for a typed line).
-  bool StoreTypedLine(int number, std::string_view rest, LineOrigin origin);
+  // Stores (or, as a number alone, deletes) a typed line; an error is
+  // reported, with "Ok".
+  void StoreTypedLine(int number, std::string_view rest);
   void SetLine(Program::const_iterator it);
   void SetDirectLine();
   bool NextLine();
