@@ -70,27 +70,6 @@ class InterpreterKeys {
   InterruptKeys before_;
 };
 
-// Past a string constant from its opening quote: past the closing quote, or
-// at the line's end where a string runs to the end unclosed, as GW-BASIC
-// lets it.
-const std::uint8_t* PastString(const std::uint8_t* at, const std::uint8_t* line_end) {
-  ++at;
-  while (at < line_end && *at != '"') ++at;
-  return at < line_end ? at + 1 : at;
-}
-
-// Past a DATA statement's items from its token: at the ':' that ends the
-// statement outside quotes, or at the line's end.
-const std::uint8_t* PastDataItems(const std::uint8_t* at, const std::uint8_t* line_end) {
-  ++at;
-  bool quoted = false;
-  while (at < line_end && (quoted || *at != ':')) {
-    if (*at == '"') quoted = !quoted;
-    ++at;
-  }
-  return at;
-}
-
 }  // namespace
 
 // --- arrays and references -----------------------------------------------------
@@ -605,56 +584,18 @@ void Interpreter::ExpectStatementEnd() {
 }
 
 void Interpreter::SkipStatement() {
-  bool quoted = false;
-  while (pc_ < line_end_) {
-    const std::uint8_t b = *pc_;
-    if (quoted) {
-      if (b == '"') quoted = false;
-      ++pc_;
-      continue;
-    }
-    if (b == '"') {
-      quoted = true;
-      ++pc_;
-      continue;
-    }
-    if (b == ':' || b == tok::kElse) return;
-    if (b == tok::kRem) {
-      pc_ = line_end_;
-      return;
-    }
-    if (b == tok::kData) {
-      pc_ = PastDataItems(pc_, line_end_);
-      continue;
-    }
-    pc_ += ConstantLength(pc_);
-  }
+  while (pc_ < line_end_ && *pc_ != ':' && *pc_ != tok::kElse) pc_ = PastItem(pc_, line_end_);
 }
 
 void Interpreter::SkipLine() { pc_ = line_end_; }
 
-// One step over the byte at the reader, as a scan for a token sees it:
-// strings, REM, DATA and constants are passed whole.
+// `open` and `close` are one-byte tokens (FOR NEXT, WHILE WEND).
 bool Interpreter::ScanForBlockEnd(Token open, Token close) {
   int depth = 0;
   for (;;) {
     while (pc_ < line_end_) {
       const std::uint8_t b = *pc_;
-      if (b == '"') {
-        pc_ = PastString(pc_, line_end_);
-        continue;
-      }
-      if (b == tok::kRem) {
-        pc_ = line_end_;
-        break;
-      }
-      if (b == tok::kData) {
-        pc_ = PastDataItems(pc_, line_end_);
-        continue;
-      }
-      if (b == open) {
-        ++depth;
-      } else if (b == close) {
+      if (b == close) {
         ++pc_;
         if (depth == 0) {
           jumped_ = true;
@@ -663,7 +604,8 @@ bool Interpreter::ScanForBlockEnd(Token open, Token close) {
         --depth;
         continue;
       }
-      pc_ += ConstantLength(pc_);
+      if (b == open) ++depth;
+      pc_ = PastItem(pc_, line_end_);
     }
     if (!NextLine()) return false;
   }
@@ -673,29 +615,19 @@ bool Interpreter::SkipToElse() {
   int depth = 0;
   while (pc_ < line_end_) {
     const std::uint8_t b = *pc_;
-    if (b == '"') {
-      pc_ = PastString(pc_, line_end_);
-      continue;
-    }
+    // An ELSE in a remark or after DATA is none.
     if (b == tok::kRem || b == tok::kData) break;
-    if (b == tok::kIf) {
-      ++depth;
-    } else if (b == tok::kElse) {
+    if (b == tok::kElse) {
       ++pc_;
       if (depth == 0) return true;
       --depth;
       continue;
     }
-    pc_ += ConstantLength(pc_);
+    if (b == tok::kIf) ++depth;
+    pc_ = PastItem(pc_, line_end_);
   }
   pc_ = line_end_;
   return false;
-}
-
-std::size_t Interpreter::ConstantLength(const std::uint8_t* at) const {
-  const std::size_t length = ItemLength(*at);
-  const auto left = static_cast<std::size_t>(line_end_ - at);
-  return std::min(length, left);
 }
 
 std::optional<int> Interpreter::ReadLineNumberOrCurrent() {
@@ -976,25 +908,16 @@ bool Interpreter::ReadDataItem(std::string& item, bool& quoted) {
     const std::string& tokens = data_line_->second;
     if (!in_data_) {
       // Find the next DATA statement in this line.
-      bool q = false;
-      std::size_t p = data_offset_;
-      for (; p < tokens.size(); ++p) {
-        const auto b = static_cast<std::uint8_t>(tokens[p]);
-        if (b == '"') q = !q;
-        if (q) continue;
-        if (b == tok::kRem) {
-          p = tokens.size();
-          break;
-        }
-        if (b == tok::kData) break;
-        p += ItemLength(b) - 1;
-      }
-      if (p >= tokens.size()) {
+      const auto* begin = reinterpret_cast<const std::uint8_t*>(tokens.data());
+      const std::uint8_t* end = begin + tokens.size();
+      const std::uint8_t* at = begin + std::min(data_offset_, tokens.size());
+      while (at < end && *at != tok::kData) at = PastItem(at, end);
+      if (at == end) {
         ++data_line_;
         data_offset_ = 0;
         continue;
       }
-      data_offset_ = p + 1;
+      data_offset_ = static_cast<std::size_t>(at - begin) + 1;
       in_data_ = true;
       data_item_line_ = data_line_->first;
     }

@@ -412,7 +412,6 @@ class Interpreter {
   void Execute();
   void RunStatements();
   void ExecuteStatement();
-  std::size_t ConstantLength(const std::uint8_t* at) const;
   void Assignment();
   void HandleError(const BasicError& error);
   void ReportError(int code, int line);
