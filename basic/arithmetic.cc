@@ -23,7 +23,7 @@ Value Floating(Interpreter& basic, ValueType type, double value) {
 
 Value DivisionByZero(Interpreter& basic, ValueType type, double sign) {
   basic.SoftError(ErrorCode::DivisionByZero);
-  const double largest = type == ValueType::Double ? kLargestDouble : kLargestSingle;
+  const double largest = type == ValueType::Double ? kMbfLargestDouble : kMbfLargestSingle;
   return type == ValueType::Double ? Value::Double(sign < 0 ? -largest : largest)
                                    : Value::Single(sign < 0 ? -largest : largest);
 }
@@ -52,7 +52,7 @@ Value ConvertNumber(const Value& value, ValueType type) {
       return Value::Integer(ToInteger(value));
     case ValueType::Single: {
       const double v = value.Number();
-      if (std::fabs(v) > kLargestSingle) Raise(ErrorCode::Overflow);
+      if (std::fabs(v) > kMbfLargestSingle) Raise(ErrorCode::Overflow);
       return Value::Single(v);
     }
     case ValueType::Double:
@@ -74,22 +74,22 @@ void RequireString(const Value& value) {
 
 Value CheckedSingle(Interpreter& basic, double value) {
   if (std::isnan(value)) Raise(ErrorCode::IllegalFunctionCall);
-  if (std::fabs(value) > kLargestSingle) {
+  if (std::fabs(value) > kMbfLargestSingle) {
     basic.SoftError(ErrorCode::Overflow);
-    return Value::Single(value < 0 ? -kLargestSingle : kLargestSingle);
+    return Value::Single(value < 0 ? -kMbfLargestSingle : kMbfLargestSingle);
   }
   // Below MBF's smallest number GW-BASIC gives 0, without a message.
-  if (std::fabs(value) < kSmallestMbf) return Value::Single(0);
+  if (std::fabs(value) < kMbfSmallest) return Value::Single(0);
   return Value::Single(value);
 }
 
 Value CheckedDouble(Interpreter& basic, double value) {
   if (std::isnan(value)) Raise(ErrorCode::IllegalFunctionCall);
-  if (std::fabs(value) > kLargestDouble) {
+  if (std::fabs(value) > kMbfLargestDouble) {
     basic.SoftError(ErrorCode::Overflow);
-    return Value::Double(value < 0 ? -kLargestDouble : kLargestDouble);
+    return Value::Double(value < 0 ? -kMbfLargestDouble : kMbfLargestDouble);
   }
-  if (std::fabs(value) < kSmallestMbf) return Value::Double(0);
+  if (std::fabs(value) < kMbfSmallest) return Value::Double(0);
   return Value::Double(value);
 }
 

@@ -15,6 +15,8 @@ namespace {
 
 // Parentheses and FN calls nested deeper than this fill GW-BASIC's stack.
 constexpr int kMaxNesting = 48;
+// FN calls within FN calls.
+constexpr int kMostNestedUserFunctions = 16;
 
 // Binding strengths, GW-BASIC's order: IMP lowest, ^ highest.
 enum Precedence : int {
@@ -81,10 +83,12 @@ BinaryOperator BinaryOf(Operator op) {
   }
 }
 
+// One level deeper for as long as it lives, however the level is left (an
+// error included): "Out of memory" beyond `limit` levels.
 class NestingGuard {
  public:
-  explicit NestingGuard(int& depth) : depth_(depth) {
-    if (++depth_ > kMaxNesting) {
+  explicit NestingGuard(int& depth, int limit = kMaxNesting) : depth_(depth) {
+    if (++depth_ > limit) {
       --depth_;
       Raise(ErrorCode::OutOfMemory);
     }
@@ -113,7 +117,7 @@ inline bool FastSingleArithmetic(Operator op, Value& left, const Value& right) {
   const double r = op == Operator::Add ? a + b : op == Operator::Subtract ? a - b : a * b;
   // Past the largest single, and below the smallest (which Apply makes 0),
   // Apply decides.
-  if (!(r >= -kLargestSingle && r <= kLargestSingle) || (r != 0 && std::fabs(r) < kSmallestMbf)) return false;
+  if (!(r >= -kMbfLargestSingle && r <= kMbfLargestSingle) || (r != 0 && std::fabs(r) < kMbfSmallest)) return false;
   left.type = ValueType::Single;
   left.single = static_cast<float>(r);
   return true;
@@ -291,10 +295,7 @@ Value Interpreter::CallUserFunction() {
   const auto it = functions_.find(ReadNameKey(type));
   if (it == functions_.end()) Raise(ErrorCode::UndefinedUserFunction);
   const FunctionDefinition definition = it->second;
-  if (++user_function_depth_ > 16) {
-    user_function_depth_ = 0;
-    Raise(ErrorCode::OutOfMemory);
-  }
+  const NestingGuard nesting(user_function_depth_, kMostNestedUserFunctions);
   // The definition's parameters.
   struct Reader {
     const std::uint8_t* pc;
@@ -354,7 +355,6 @@ Value Interpreter::CallUserFunction() {
     Value& slot = Scalar(parameters[i].name, parameters[i].type);
     Assign(VariableRef::OfScalar(&slot), old_values[i]);
   }
-  --user_function_depth_;
   if ((type == ValueType::String) != result.is_string()) Raise(ErrorCode::TypeMismatch);
   if (type == ValueType::String) return result;
   return ConvertNumber(result, type);

@@ -81,7 +81,7 @@ Value Exp(Interpreter& basic) {
   const double v = NumberArgument(basic);
   if (v > 88.02969) {
     basic.SoftError(ErrorCode::Overflow);
-    return Value::Single(kLargestSingle);
+    return Value::Single(kMbfLargestSingle);
   }
   return Value::Single(std::exp(v));
 }

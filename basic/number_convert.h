@@ -18,12 +18,6 @@
 
 namespace tavolin::basic {
 
-// The largest single and double GW-BASIC holds (1.701412E+38 and
-// 1.701411834604692D+38) and the smallest positive value of both (2^-128).
-inline constexpr float kMbfLargestSingle = 0x1.fffffep126f;
-inline constexpr double kMbfLargestDouble = 0x1.fffffffffffffp126;
-inline constexpr double kMbfSmallest = 0x1p-128;
-
 struct IntegerResult {
   int16_t value = 0;
   NumberError error = NumberError::None;

@@ -12,6 +12,14 @@ namespace tavolin::basic {
 
 enum class NumberType { Integer, Single, Double };
 
+// The largest single and double GW-BASIC holds (1.701412E+38 and
+// 1.701411834604692D+38: the largest float, and the largest double below
+// MBF's 2^127) and the smallest positive value of both (2^-128); a result
+// below it is 0. Overflow and division by zero go on with the largest.
+inline constexpr float kMbfLargestSingle = 0x1.fffffep126f;
+inline constexpr double kMbfLargestDouble = 0x1.fffffffffffffp126;
+inline constexpr double kMbfSmallest = 0x1p-128;
+
 // GW-BASIC's error numbers (ERR) for what a number operation can go wrong with.
 enum class NumberError {
   None = 0,

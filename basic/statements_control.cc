@@ -171,12 +171,12 @@ bool Step(Frame& frame) {
     }
     case ValueType::Single: {
       const double next = static_cast<double>(v.single) + static_cast<float>(frame.step);
-      if (std::fabs(next) > kLargestSingle) Raise(ErrorCode::Overflow);
+      if (std::fabs(next) > kMbfLargestSingle) Raise(ErrorCode::Overflow);
       v.single = static_cast<float>(next);
       return frame.step >= 0 ? v.single > static_cast<float>(frame.limit) : v.single < static_cast<float>(frame.limit);
     }
     default:
-      if (std::fabs(v.dbl + frame.step) > kLargestDouble) Raise(ErrorCode::Overflow);
+      if (std::fabs(v.dbl + frame.step) > kMbfLargestDouble) Raise(ErrorCode::Overflow);
       v.dbl += frame.step;
       return frame.step >= 0 ? v.dbl > frame.limit : v.dbl < frame.limit;
   }

@@ -12,17 +12,11 @@
 #include <cstdint>
 #include <string>
 
+#include "basic/number_type.h"
+
 namespace tavolin::basic {
 
 enum class ValueType : std::uint8_t { Integer, Single, Double, String };
-
-// The largest single and double of GW-BASIC (Microsoft Binary Format has a
-// smaller exponent range than IEEE): what overflow and division by zero go
-// on with.
-inline constexpr double kLargestSingle = 1.701411733192644e38;
-// The smallest magnitude MBF holds: a result below it is 0.
-inline constexpr double kSmallestMbf = 0x1p-128;
-inline constexpr double kLargestDouble = 1.701411834604692e38;
 
 // The longest string.
 inline constexpr std::size_t kMaxStringLength = 255;
@@ -45,7 +39,7 @@ struct Value {
   static Value Single(double v) {
     Value value;
     value.type = ValueType::Single;
-    value.single = static_cast<float>(v > kLargestSingle ? kLargestSingle : v < -kLargestSingle ? -kLargestSingle : v);
+    value.single = static_cast<float>(v > kMbfLargestSingle ? kMbfLargestSingle : v < -kMbfLargestSingle ? -kMbfLargestSingle : v);
     return value;
   }
   static Value Double(double v) {

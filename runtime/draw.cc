@@ -85,26 +85,15 @@ class DrawInterpreter {
     }
   };
 
-  // The variable after X or =: its name up to the semicolon, or VARPTR$'s
-  // three characters (and a semicolon, if one follows).
+  // The variable after X or =, as PLAY reads it; after VARPTR$'s three
+  // characters a semicolon may follow too.
   std::optional<VariableReference> Reference(Reader& reader) {
-    reader.SkipBlanks();
-    if (reader.AtEnd()) return std::nullopt;
-    if (IsAsciiLetter(reader.text[reader.at])) {
-      const std::size_t end = reader.text.find(';', reader.at);
-      if (end == std::string_view::npos) return std::nullopt;
-      std::string_view name = reader.text.substr(reader.at, end - reader.at);
-      while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
-      reader.at = end + 1;
-      return VariableName{name};
+    std::optional<VariableReference> variable = ReadMacroVariable(reader.text, reader.at);
+    if (variable && std::holds_alternative<VariablePointer>(*variable)) {
+      reader.SkipBlanks();
+      if (!reader.AtEnd() && reader.text[reader.at] == ';') ++reader.at;
     }
-    if (reader.text.size() - reader.at < 3) return std::nullopt;
-    const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(reader.text[reader.at + i]); };
-    const VariablePointer pointer{byte(0), static_cast<std::uint16_t>(byte(1) | byte(2) << 8)};
-    reader.at += 3;
-    reader.SkipBlanks();
-    if (!reader.AtEnd() && reader.text[reader.at] == ';') ++reader.at;
-    return pointer;
+    return variable;
   }
 
   // A number: digits with an optional sign, or =variable;. Nothing when

@@ -194,29 +194,9 @@ class MusicReader {
     return ReadString(*music, depth + 1);
   }
 
-  // The variable after X or "=": a name and ";", or VARPTR$'s three bytes.
-  std::optional<VariableReference> Reference(Cursor& cursor) const {
-    SkipBlanks(cursor);
-    if (cursor.AtEnd()) return std::nullopt;
-    if (IsAsciiLetter(cursor.Here())) {
-      const std::size_t start = cursor.position;
-      while (!cursor.AtEnd() && (IsAsciiLetter(cursor.Here()) || IsDigit(cursor.Here()) || cursor.Here() == '.')) {
-        ++cursor.position;
-      }
-      if (!cursor.AtEnd() && std::string_view("$%!#").find(cursor.Here()) != std::string_view::npos) {
-        ++cursor.position;
-      }
-      const std::string_view name = cursor.text.substr(start, cursor.position - start);
-      SkipBlanks(cursor);
-      if (cursor.AtEnd() || cursor.Here() != ';') return std::nullopt;
-      ++cursor.position;
-      return VariableName{name};
-    }
-    if (cursor.text.size() - cursor.position < 3) return std::nullopt;
-    const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(cursor.text[cursor.position + at]); };
-    const VariablePointer pointer{byte(0), static_cast<std::uint16_t>(byte(1) | byte(2) << 8)};
-    cursor.position += 3;
-    return pointer;
+  // The variable after X or "=" (only GW-BASIC's rules have them).
+  static std::optional<VariableReference> Reference(Cursor& cursor) {
+    return ReadMacroVariable(cursor.text, cursor.position);
   }
 
   // --- shared by both ---------------------------------------------------------------
@@ -318,6 +298,29 @@ class MusicReader {
 };
 
 }  // namespace
+
+std::optional<VariableReference> ReadMacroVariable(std::string_view text, std::size_t& at) {
+  const auto blanks = [&] {
+    while (at < text.size() && text[at] == ' ') ++at;
+  };
+  blanks();
+  if (at >= text.size()) return std::nullopt;
+  if (IsAsciiLetter(text[at])) {
+    const std::size_t start = at;
+    while (at < text.size() && (IsAsciiLetter(text[at]) || IsDigit(text[at]) || text[at] == '.')) ++at;
+    if (at < text.size() && std::string_view("$%!#").find(text[at]) != std::string_view::npos) ++at;
+    const std::string_view name = text.substr(start, at - start);
+    blanks();
+    if (at >= text.size() || text[at] != ';') return std::nullopt;
+    ++at;
+    return VariableName{name};
+  }
+  if (text.size() - at < 3) return std::nullopt;
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[at + i]); };
+  const VariablePointer pointer{byte(0), static_cast<std::uint16_t>(byte(1) | byte(2) << 8)};
+  at += 3;
+  return pointer;
+}
 
 std::optional<SoundError> ReadMusicInto(std::string_view music, PlaySettings& settings, SpeakerRules rules,
                                         MacroVariables* variables, MusicSink& sink) {

@@ -83,6 +83,13 @@ struct VariableName {
 };
 using VariableReference = std::variant<VariablePointer, VariableName>;
 
+// The variable after X or "=" in a music or drawing string, from `at` on
+// (which moves past it): blanks, then a name (letters, digits and points,
+// its type suffix), blanks and the ";" that ends it, or VARPTR$'s three
+// characters. None when neither stands there: the string stops with
+// Illegal function call.
+std::optional<VariableReference> ReadMacroVariable(std::string_view text, std::size_t& at);
+
 // The interpreter's variables, as the music (and drawing) languages reach
 // them. Nothing for a variable that does not exist or is of the other kind:
 // the string stops with Illegal function call.

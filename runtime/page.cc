@@ -19,10 +19,7 @@ void ShowListing(TextConsole& console, const items::ProgramListing& listing) {
   if (listing.shown == ListingShown::No) return;
   for (const ListingRow& row : listing.rows) {
     MaybeSetRole(console, row.kind == ListingRowKind::Note ? std::optional(TextRole::Explanation) : listing.role);
-    for (const std::string& text : row.rows) {
-      console.Print(text);
-      console.NewLine();
-    }
+    for (const std::string& text : row.rows) PrintRow(console, text);
   }
 }
 

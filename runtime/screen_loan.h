@@ -5,7 +5,8 @@
 // A ScreenLoan copies, when it is made, everything the screen shows and
 // everything the next output depends on: the machine's text page (every
 // cell and attribute, the cursor's place, mark and shape, the column
-// count), its graphics state (the display mode, the palette, the border and
+// count, which text page is written to and which is shown), its graphics
+// state (the display mode, the palette, the border and
 // the page of pixels) and the console's own colours and pending wrap. It
 // then gives the borrower the 80-column text screen, as a PC's BASIC starts
 // in SCREEN 0. When the loan ends (the destructor, an exception included)
@@ -32,7 +33,9 @@ class ScreenLoan {
   TextConsole& console_;
   OutputState output_;
   machine::TextPage text_;
-  // 224 KB: on the heap, not on the stack of the program's wait.
+  int active_text_page_ = 0;
+  int visual_text_page_ = 0;
+  // Half a megabyte: on the heap, not on the stack of the program's wait.
   std::unique_ptr<machine::GraphicsState> graphics_;
 };
 

@@ -32,6 +32,11 @@ INSTANTIATE_TEST_SUITE_P(
         BasicProgram{"OverflowGoesOnWithTheLargestNumber",
                      {{"PRINT 1E38*10", {"Overflow", " 1.701412E+38", "Ok"}},
                       {"PRINT 1D38*10#", {"Overflow", " 1.701411834604692D+38", "Ok"}},
+                      // The largest number is a number: going on with it
+                      // overflows no more.
+                      {"PRINT 1E38*10*1", {"Overflow", " 1.701412E+38", "Ok"}},
+                      {"PRINT 1D38*10#*1", {"Overflow", " 1.701411834604692D+38", "Ok"}},
+                      {"PRINT 1.701412E+38+0", {" 1.701412E+38", "Ok"}},
                       {"X%=32768", {"Overflow", "Ok"}},
                       {"A%=32767:A%=A%+1", {"Overflow", "Ok"}}}},
         BasicProgram{"DivisionByZeroGoesOnWithTheLargestNumber",

@@ -233,6 +233,15 @@ INSTANTIATE_TEST_SUITE_P(
                       {"20 DATA - 7,--5", {}},
                       {"RUN", {"-7", "Syntax error in 20", "Ok", "20 DATA - 7,--5"}}},
                      std::make_pair(8, 1)},
+        // An error inside FN leaves no call open: sixteen failed calls
+        // are no sixteen levels of nesting.
+        BasicProgram{"ErrorsInsideFnCalls",
+                     {{"10 DEF FNA(X)=SQR(X)", {}},
+                      {"20 ON ERROR GOTO 100", {}},
+                      {"30 FOR I=1 TO 16: Y=FNA(-1): NEXT", {}},
+                      {"40 PRINT E; FNA(4): END", {}},
+                      {"100 E=E+1: RESUME NEXT", {}},
+                      {"RUN", {" 16  2", "Ok"}}}},
         BasicProgram{"DefFn",
                      {{"10 DEF FNA(X)=X*2+Y:Y=1:PRINT FNA(3);X", {}},
                       {"20 DEF FNC$(A$,N)=LEFT$(A$,N):PRINT FNC$(\"hello\",2)", {}},

@@ -629,6 +629,10 @@ TEST_F(GraphicsModes, DrawRefusesWhatItCannotRead) {
     EXPECT_EQ(screen_.Draw(commands, &variables), ModeResult::Refused) << commands;
   }
   EXPECT_EQ(screen_.Draw("XA$;"), ModeResult::Refused);  // no variables at all
+  // A variable's name is a name, as PLAY reads it: no expression up to the
+  // ";", even one the program happens to have a variable for.
+  variables.numbers["N%+1"] = 1;
+  EXPECT_EQ(screen_.Draw("U=N%+1;", &variables), ModeResult::Refused);
   // A string that runs itself goes no deeper than BASIC's stack.
   variables.strings["A$"] = "R1XA$;";
   EXPECT_EQ(screen_.Draw("BM0,100 XA$;", &variables), ModeResult::Refused);

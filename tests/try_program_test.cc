@@ -185,6 +185,18 @@ INSTANTIATE_TEST_SUITE_P(Ways, GivesThePageBack, ::testing::Values("SYSTEM", "<E
                            return info.param == "SYSTEM" ? std::string("System") : std::string("EscOnAnEmptyLine");
                          });
 
+// The interpreter may write to another text page than it shows (SCREEN
+// 0,,1,0): the lesson gets its page back and writes where it is seen.
+TEST(TryProgram, GivesTheTextPagesBack) {
+  auto run = Started("lektion2");
+  DoAll(*run, {"", "", "", "", "", "", "", "", "'3"});
+  const VideoState page = TakeVideoState(*run);
+  DoAll(*run, {"<F2>", "SCREEN 0,,1,0", "SYSTEM"});
+  EXPECT_TRUE(SameText(page.text, TakeVideoState(*run).text)) << run->Screen();
+  DoAll(*run, {"2"});
+  EXPECT_TRUE(ShowsRows(*run, {" Geben Sie ihr Alter ein: 32", " Sie sind  32  Jahre alt."})) << run->Screen();
+}
+
 // Lesson 8 edits its inputs on the screen row, which is read back at Enter:
 // the row comes back with the digits typed so far.
 TEST(TryProgram, KeepsWhatWasTypedOnTheScreenRow) {
