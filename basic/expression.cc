@@ -136,17 +136,9 @@ double Interpreter::EvaluateNumber() {
 int Interpreter::EvaluateInteger() { return ToInteger(Evaluate()); }
 
 int Interpreter::EvaluateIntegerIn(int lo, int hi) {
-  const Value value = Evaluate();
-  RequireNumber(value);
-  if (lo >= -32768 && hi <= 32767) {
-    const int n = ToInteger(value);
-    if (n < lo || n > hi) Raise(ErrorCode::IllegalFunctionCall);
-    return n;
-  }
-  const double v = value.Number();
-  const double rounded = v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5);
-  if (!(rounded >= lo && rounded <= hi)) Raise(ErrorCode::IllegalFunctionCall);
-  return static_cast<int>(rounded);
+  const int n = EvaluateInteger();
+  if (n < lo || n > hi) Raise(ErrorCode::IllegalFunctionCall);
+  return n;
 }
 
 std::string Interpreter::EvaluateString() {
@@ -300,11 +292,7 @@ Value Interpreter::EvaluatePrimary() {
 
 Value Interpreter::CallUserFunction() {
   ValueType type;
-  bool has_suffix = false;
-  const std::string_view name = ReadName(type, has_suffix);
-  std::string key(name);
-  key += SuffixOf(type);
-  const auto it = functions_.find(key);
+  const auto it = functions_.find(ReadNameKey(type));
   if (it == functions_.end()) Raise(ErrorCode::UndefinedUserFunction);
   const FunctionDefinition definition = it->second;
   const NestingGuard nesting(user_function_depth_, kMostNestedUserFunctions);

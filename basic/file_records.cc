@@ -1,6 +1,6 @@
 // GET # and PUT #: a random file's record to its buffer and back. The
 // graphics family owns the GET and PUT tokens and hands a statement that
-// goes on with '#' here; FIELD's variables that still lie in the buffer
+// goes on with no point ("#" or the number) here; FIELD's variables that still lie in the buffer
 // show the record GET read.
 #include "basic/file_records.h"
 

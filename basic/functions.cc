@@ -1,6 +1,7 @@
 // The functions: numeric (ABS ... VAL, INSTR, CVI/CVS/CVD) and string
-// (CHR$ ... STRING$, INKEY$, INPUT$, MKI$/MKS$/MKD$, SCREEN(row,col)); the
-// clock's are in statements_clock.cc. Each starts past its token, before its parenthesis.
+// (CHR$ ... STRING$, INKEY$, MKI$/MKS$/MKD$, SCREEN(row,col)); the clock's
+// are in statements_clock.cc, INPUT$ (from the keyboard or a file) in
+// statements_files.cc. Each starts past its token, before its parenthesis.
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -37,8 +38,6 @@ std::string StringArgument(Interpreter& basic) {
   return std::move(value.text);
 }
 
-Value SingleResult(Interpreter& basic, double v) { return CheckedSingle(basic, v); }
-
 Value Abs(Interpreter& basic) {
   const Value v = OneArgument(basic);
   RequireNumber(v);
@@ -71,7 +70,7 @@ Value Sqr(Interpreter& basic) {
 }
 Value Sin(Interpreter& basic) { return Value::Single(std::sin(NumberArgument(basic))); }
 Value Cos(Interpreter& basic) { return Value::Single(std::cos(NumberArgument(basic))); }
-Value Tan(Interpreter& basic) { return SingleResult(basic, std::tan(NumberArgument(basic))); }
+Value Tan(Interpreter& basic) { return CheckedSingle(basic, std::tan(NumberArgument(basic))); }
 Value Atn(Interpreter& basic) { return Value::Single(std::atan(NumberArgument(basic))); }
 Value Log(Interpreter& basic) {
   const double v = NumberArgument(basic);
@@ -255,19 +254,6 @@ Value Inkey(Interpreter& basic) {
   }
   return Value::String(std::move(key));
 }
-Value InputChars(Interpreter& basic) {
-  basic.ExpectChar('$');
-  basic.ExpectChar('(');
-  const int n = basic.EvaluateIntegerIn(1, 255);
-  basic.ExpectChar(')');
-  std::string text;
-  while (static_cast<int>(text.size()) < n) {
-    const std::uint16_t word = basic.console().WaitForKey();
-    const auto code = static_cast<char>(word & 0xFF);
-    if (code != 0) text += code;
-  }
-  return Value::String(std::move(text));
-}
 Value Mki(Interpreter& basic) {
   const int v = ToInteger(OneArgument(basic));
   std::string text(2, '\0');
@@ -347,7 +333,6 @@ void RegisterStringFunctions(StatementTable& table) {
   table.AddFunction(tok::kHex, Hex);
   table.AddFunction(tok::kOct, Oct);
   table.AddFunction(tok::kInkey, Inkey);
-  table.AddFunction(tok::kInput, InputChars);
   table.AddFunction(tok::kMki, Mki);
   table.AddFunction(tok::kMks, Mks);
   table.AddFunction(tok::kMkd, Mkd);

@@ -41,10 +41,19 @@ std::size_t EntryBytes(std::string_view name, ValueType type) {
   return 4 + (name.size() > 2 ? name.size() - 2 : 0) + ValueBytes(type);
 }
 
-TokenizedFileReader& TokenizedReader() {
-  static TokenizedFileReader reader;
-  return reader;
+// An array's bytes in GW-BASIC's table: its elements, 7 bytes of type,
+// name, length and dimension count, 2 per dimension. In a double: the
+// product of a DIM's bounds may be more than any size_t before DIM refuses
+// it.
+double ArrayBytes(const Array& array) {
+  double elements = 1;
+  for (const int u : array.upper) elements *= (u - array.base + 1);
+  return elements * static_cast<double>(ValueBytes(array.type)) + 7 + 2.0 * static_cast<double>(array.upper.size());
 }
+
+// A frame's bytes on GW-BASIC's stack: FOR keeps its variable, limit and
+// step; GOSUB and WHILE their place.
+std::size_t FrameBytes(Interpreter::FrameKind kind) { return kind == Interpreter::FrameKind::For ? 17 : 7; }
 
 // Break and Esc belong to the interpreter while it runs.
 class InterpreterKeys {
@@ -61,27 +70,6 @@ class InterpreterKeys {
   InterruptKeys before_;
 };
 
-// Past a string constant from its opening quote: past the closing quote, or
-// at the line's end where a string runs to the end unclosed, as GW-BASIC
-// lets it.
-const std::uint8_t* PastString(const std::uint8_t* at, const std::uint8_t* line_end) {
-  ++at;
-  while (at < line_end && *at != '"') ++at;
-  return at < line_end ? at + 1 : at;
-}
-
-// Past a DATA statement's items from its token: at the ':' that ends the
-// statement outside quotes, or at the line's end.
-const std::uint8_t* PastDataItems(const std::uint8_t* at, const std::uint8_t* line_end) {
-  ++at;
-  bool quoted = false;
-  while (at < line_end && (quoted || *at != ':')) {
-    if (*at == '"') quoted = !quoted;
-    ++at;
-  }
-  return at;
-}
-
 }  // namespace
 
 // --- arrays and references -----------------------------------------------------
@@ -91,8 +79,6 @@ std::size_t Array::ElementCount() const {
   for (const int u : upper) count *= static_cast<std::size_t>(u - base + 1);
   return count;
 }
-
-std::size_t Array::ElementBytes() const { return ValueBytes(type); }
 
 Value Array::Get(std::size_t index) const {
   switch (type) {
@@ -166,9 +152,6 @@ Interpreter::Interpreter(TextConsole& console)
 
 Interpreter::~Interpreter() = default;
 
-void Interpreter::SetTokenizedFileReader(TokenizedFileReader reader) { TokenizedReader() = std::move(reader); }
-const TokenizedFileReader& Interpreter::tokenized_file_reader() { return TokenizedReader(); }
-
 void Interpreter::PrintOk() {
   screen_.StartRow();
   screen_.Write("Ok");
@@ -235,7 +218,7 @@ void Interpreter::RunDirectMode(EscapeEnds escape) {
       while (p < line.size() && line[p] >= '0' && line[p] <= '9') ++p;
       if (p < line.size() && (line[p] == '*' || line[p] == ' ')) ++p;
       const std::string rest = line.substr(p);
-      if (rest.find_first_not_of(' ') != std::string::npos) StoreTypedLine(number, rest, LineOrigin::Typed);
+      if (rest.find_first_not_of(' ') != std::string::npos) StoreTypedLine(number, rest);
       const int next = number + auto_->second;
       if (next > kMaxLineNumber) {
         auto_.reset();
@@ -271,7 +254,7 @@ bool Interpreter::EnterLine(std::string_view typed) {
       PrintOk();
       return true;
     }
-    StoreTypedLine(static_cast<int>(number), typed.substr(p), LineOrigin::Typed);
+    StoreTypedLine(static_cast<int>(number), typed.substr(p));
     return true;
   }
   std::string text(typed.substr(p));
@@ -288,16 +271,14 @@ bool Interpreter::EnterLine(std::string_view typed) {
   return true;
 }
 
-bool Interpreter::StoreTypedLine(int number, std::string_view rest, LineOrigin origin) {
+void Interpreter::StoreTypedLine(int number, std::string_view rest) {
   // A family may keep the program from being changed at the keyboard (a
   // protected program): "Illegal function call".
-  if (origin == LineOrigin::Typed) {
-    for (const auto& state : family_states_) {
-      if (!state->RefusesTypedLines(*this)) continue;
-      ReportError(static_cast<int>(ErrorCode::IllegalFunctionCall), -1);
-      PrintOk();
-      return false;
-    }
+  for (const auto& state : family_states_) {
+    if (!state->RefusesTypedLines(*this)) continue;
+    ReportError(static_cast<int>(ErrorCode::IllegalFunctionCall), -1);
+    PrintOk();
+    return;
   }
   std::size_t p = 0;
   if (p < rest.size() && rest[p] == ' ') ++p;
@@ -307,65 +288,26 @@ bool Interpreter::StoreTypedLine(int number, std::string_view rest, LineOrigin o
   }
   const bool blank = text.find_first_not_of(' ') == std::string::npos;
   if (blank) {
-    // A number alone deletes its line; in a file it is left out.
-    if (origin == LineOrigin::File) return true;
+    // A number alone deletes its line.
     if (!program_.Erase(static_cast<std::uint16_t>(number))) {
       ReportError(static_cast<int>(ErrorCode::UndefinedLineNumber), -1);
       PrintOk();
     }
     ProgramChanged();
-    return true;
+    return;
   }
   std::string tokens = Tokenize(text);
   const std::string* old = program_.Find(static_cast<std::uint16_t>(number));
-  const std::size_t old_bytes = old ? old->size() + 5 : 0;
+  const std::size_t old_bytes = old ? old->size() + kLineOverheadBytes : 0;
   ClearAll();
-  if (program_.BytesUsed() - old_bytes + tokens.size() + 5 + VariableBytes() > kDataSegmentBytes) {
+  if (program_.BytesUsed() - old_bytes + tokens.size() + kLineOverheadBytes + VariableBytes() > kDataSegmentBytes) {
     ReportError(static_cast<int>(ErrorCode::OutOfMemory), -1);
-    if (origin == LineOrigin::Typed) PrintOk();
-    return false;
+    PrintOk();
+    return;
   }
   program_.Store(static_cast<std::uint16_t>(number), std::move(tokens));
   current_program_line_ = number;
   ProgramChanged();
-  return true;
-}
-
-bool Interpreter::LoadProgramText(std::string_view text) {
-  program_.Clear();
-  ProgramChanged();
-  std::size_t p = 0;
-  while (p < text.size()) {
-    std::size_t end = text.find('\n', p);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(p, end - p);
-    p = end + 1;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    const std::size_t eof = line.find('\x1a');
-    if (eof != std::string_view::npos) {
-      line = line.substr(0, eof);
-      p = text.size();
-    }
-    std::size_t q = 0;
-    while (q < line.size() && line[q] == ' ') ++q;
-    if (q == line.size()) continue;
-    if (line[q] < '0' || line[q] > '9') {
-      // A line without a number in a text file: "Direct statement in file".
-      ReportError(static_cast<int>(ErrorCode::DirectStatementInFile), -1);
-      return false;
-    }
-    long number = 0;
-    while (q < line.size() && line[q] >= '0' && line[q] <= '9' && number <= kMaxLineNumber) {
-      number = number * 10 + (line[q++] - '0');
-    }
-    if (number > kMaxLineNumber) {
-      ReportError(static_cast<int>(ErrorCode::SyntaxError), -1);
-      return false;
-    }
-    if (line.size() > 255) line = line.substr(0, 255);
-    if (!StoreTypedLine(static_cast<int>(number), line.substr(q), LineOrigin::File)) return false;
-  }
-  return true;
 }
 
 void Interpreter::RunProgram(std::optional<int> line) {
@@ -486,10 +428,7 @@ void Interpreter::ReportError(int code, int line) {
   screen_.NewLine();
 }
 
-bool Interpreter::TakeBreak() { return console_.TakeBreak(); }
-
 void Interpreter::Execute() {
-  running_ = true;
   stop_requested_ = false;
   statements_run_ = 0;
   break_countdown_ = kStatementsPerBreakLook;
@@ -514,7 +453,6 @@ void Interpreter::Execute() {
       HandleError(BasicError{static_cast<int>(ErrorCode::InternalError)});
     }
   }
-  running_ = false;
   for (const auto& state : family_states_) state->RunEnded(*this);
 }
 
@@ -542,7 +480,7 @@ void Interpreter::RunStatements() {
     statement_start_ = {line_number_, static_cast<std::size_t>(pc_ - line_start_)};
     if (--break_countdown_ == 0) {
       break_countdown_ = kStatementsPerBreakLook;
-      if (TakeBreak() || (statement_budget_ != 0 && statements_run_ > statement_budget_)) {
+      if (console_.TakeBreak() || (statement_budget_ != 0 && statements_run_ > statement_budget_)) {
         ReportBreak(line_number_);
         cont_place_ = line_number_ >= 0 ? std::optional<Place>(statement_start_) : std::nullopt;
         stop_requested_ = true;
@@ -646,56 +584,18 @@ void Interpreter::ExpectStatementEnd() {
 }
 
 void Interpreter::SkipStatement() {
-  bool quoted = false;
-  while (pc_ < line_end_) {
-    const std::uint8_t b = *pc_;
-    if (quoted) {
-      if (b == '"') quoted = false;
-      ++pc_;
-      continue;
-    }
-    if (b == '"') {
-      quoted = true;
-      ++pc_;
-      continue;
-    }
-    if (b == ':' || b == tok::kElse) return;
-    if (b == tok::kRem) {
-      pc_ = line_end_;
-      return;
-    }
-    if (b == tok::kData) {
-      pc_ = PastDataItems(pc_, line_end_);
-      continue;
-    }
-    pc_ += ConstantLength(pc_);
-  }
+  while (pc_ < line_end_ && *pc_ != ':' && *pc_ != tok::kElse) pc_ = PastItem(pc_, line_end_);
 }
 
 void Interpreter::SkipLine() { pc_ = line_end_; }
 
-// One step over the byte at the reader, as a scan for a token sees it:
-// strings, REM, DATA and constants are passed whole.
+// `open` and `close` are one-byte tokens (FOR NEXT, WHILE WEND).
 bool Interpreter::ScanForBlockEnd(Token open, Token close) {
   int depth = 0;
   for (;;) {
     while (pc_ < line_end_) {
       const std::uint8_t b = *pc_;
-      if (b == '"') {
-        pc_ = PastString(pc_, line_end_);
-        continue;
-      }
-      if (b == tok::kRem) {
-        pc_ = line_end_;
-        break;
-      }
-      if (b == tok::kData) {
-        pc_ = PastDataItems(pc_, line_end_);
-        continue;
-      }
-      if (b == open) {
-        ++depth;
-      } else if (b == close) {
+      if (b == close) {
         ++pc_;
         if (depth == 0) {
           jumped_ = true;
@@ -704,7 +604,8 @@ bool Interpreter::ScanForBlockEnd(Token open, Token close) {
         --depth;
         continue;
       }
-      pc_ += ConstantLength(pc_);
+      if (b == open) ++depth;
+      pc_ = PastItem(pc_, line_end_);
     }
     if (!NextLine()) return false;
   }
@@ -714,29 +615,19 @@ bool Interpreter::SkipToElse() {
   int depth = 0;
   while (pc_ < line_end_) {
     const std::uint8_t b = *pc_;
-    if (b == '"') {
-      pc_ = PastString(pc_, line_end_);
-      continue;
-    }
+    // An ELSE in a remark or after DATA is none.
     if (b == tok::kRem || b == tok::kData) break;
-    if (b == tok::kIf) {
-      ++depth;
-    } else if (b == tok::kElse) {
+    if (b == tok::kElse) {
       ++pc_;
       if (depth == 0) return true;
       --depth;
       continue;
     }
-    pc_ += ConstantLength(pc_);
+    if (b == tok::kIf) ++depth;
+    pc_ = PastItem(pc_, line_end_);
   }
   pc_ = line_end_;
   return false;
-}
-
-std::size_t Interpreter::ConstantLength(const std::uint8_t* at) const {
-  const std::size_t length = ItemLength(*at);
-  const auto left = static_cast<std::size_t>(line_end_ - at);
-  return std::min(length, left);
 }
 
 std::optional<int> Interpreter::ReadLineNumberOrCurrent() {
@@ -783,6 +674,12 @@ std::string_view Interpreter::ReadName(ValueType& type, bool& has_suffix) {
   return name;
 }
 
+std::string Interpreter::ReadNameKey(ValueType& type) {
+  bool has_suffix = false;
+  const std::string_view name = ReadName(type, has_suffix);
+  return NameKey(name, type);
+}
+
 Value& Interpreter::Scalar(std::string_view name, ValueType type) {
   char key[kMaxNameLength + 2];
   const std::size_t length = std::min<std::size_t>(name.size(), kMaxNameLength);
@@ -800,7 +697,7 @@ Value& Interpreter::Scalar(std::string_view name, ValueType type) {
 VariableRef Interpreter::ReadVariable() {
   Peek();
   const std::uint8_t* at = pc_;
-  CacheEntry& entry = cache_[(reinterpret_cast<std::uintptr_t>(at) >> 0) % kCacheSize];
+  CacheEntry& entry = cache_[reinterpret_cast<std::uintptr_t>(at) % kCacheSize];
   if (entry.at == at && entry.generation == cache_generation_) {
     pc_ += entry.length;
     return VariableRef::OfScalar(entry.scalar);
@@ -827,8 +724,7 @@ VariableRef Interpreter::ReadElement(std::string_view name, ValueType type) {
     if (AcceptChar(')') || AcceptChar(']')) break;
     Raise(ErrorCode::SyntaxError);
   }
-  std::string key(name);
-  key += SuffixOf(type);
+  std::string key = NameKey(name, type);
   auto it = arrays_.find(key);
   Array* array = nullptr;
   if (it == arrays_.end()) {
@@ -860,10 +756,8 @@ Array& Interpreter::DimArray(std::string key, ValueType type, std::vector<int> u
     if (u < array.base) Raise(ErrorCode::SubscriptOutOfRange);
   }
   option_base_used_ = true;
-  // Count the elements in the 64 KB segment before any host memory is taken.
-  double elements = 1;
-  for (const int u : array.upper) elements *= (u - array.base + 1);
-  const double bytes = elements * static_cast<double>(ValueBytes(type)) + 7 + 2.0 * array.upper.size();
+  // Counted in the 64 KB segment before any host memory is taken.
+  const double bytes = ArrayBytes(array);
   if (bytes > static_cast<double>(kDataSegmentBytes)) Raise(ErrorCode::OutOfMemory);
   TakeMemory(static_cast<std::size_t>(bytes));
   const std::size_t count = array.ElementCount();
@@ -875,15 +769,11 @@ Array& Interpreter::DimArray(std::string key, ValueType type, std::vector<int> u
   return arrays_.emplace(std::move(key), std::move(array)).first->second;
 }
 
-Array& Interpreter::ReadArrayName() {
+NameMap<Array>::iterator Interpreter::ReadArrayName() {
   ValueType type;
-  bool has_suffix = false;
-  const std::string_view name = ReadName(type, has_suffix);
-  std::string key(name);
-  key += SuffixOf(type);
-  auto it = arrays_.find(key);
+  const auto it = arrays_.find(ReadNameKey(type));
   if (it == arrays_.end()) Raise(ErrorCode::IllegalFunctionCall);
-  return it->second;
+  return it;
 }
 
 void Interpreter::Assign(const VariableRef& target, Value value) {
@@ -931,7 +821,7 @@ std::size_t Interpreter::FreeBytes() const {
 }
 
 void Interpreter::PushFrame(Frame frame) {
-  const std::size_t bytes = frame.kind == FrameKind::For ? 17 : frame.kind == FrameKind::Gosub ? 7 : 7;
+  const std::size_t bytes = FrameBytes(frame.kind);
   if (program_.BytesUsed() + VariableBytes() + bytes > kDataSegmentBytes) Raise(ErrorCode::OutOfMemory);
   stack_bytes_ += bytes;
   frames_.push_back(frame);
@@ -939,8 +829,7 @@ void Interpreter::PushFrame(Frame frame) {
 
 void Interpreter::PopFrames(std::size_t keep) {
   while (frames_.size() > keep) {
-    const std::size_t bytes = frames_.back().kind == FrameKind::For ? 17 : 7;
-    stack_bytes_ -= std::min(bytes, stack_bytes_);
+    stack_bytes_ -= std::min(FrameBytes(frames_.back().kind), stack_bytes_);
     frames_.pop_back();
   }
 }
@@ -952,7 +841,7 @@ void Interpreter::FailInDataLine() {
 
 void Interpreter::ReleaseArray(NameMap<Array>::iterator it) {
   const Array& array = it->second;
-  GiveMemory(array.ElementCount() * array.ElementBytes() + 7 + 2 * array.upper.size());
+  GiveMemory(static_cast<std::size_t>(ArrayBytes(array)));
   for (const std::string& text : array.strings) string_bytes_ -= std::min(text.size(), string_bytes_);
   arrays_.erase(it);
 }
@@ -1019,25 +908,16 @@ bool Interpreter::ReadDataItem(std::string& item, bool& quoted) {
     const std::string& tokens = data_line_->second;
     if (!in_data_) {
       // Find the next DATA statement in this line.
-      bool q = false;
-      std::size_t p = data_offset_;
-      for (; p < tokens.size(); ++p) {
-        const auto b = static_cast<std::uint8_t>(tokens[p]);
-        if (b == '"') q = !q;
-        if (q) continue;
-        if (b == tok::kRem) {
-          p = tokens.size();
-          break;
-        }
-        if (b == tok::kData) break;
-        p += ItemLength(b) - 1;
-      }
-      if (p >= tokens.size()) {
+      const auto* begin = reinterpret_cast<const std::uint8_t*>(tokens.data());
+      const std::uint8_t* end = begin + tokens.size();
+      const std::uint8_t* at = begin + std::min(data_offset_, tokens.size());
+      while (at < end && *at != tok::kData) at = PastItem(at, end);
+      if (at == end) {
         ++data_line_;
         data_offset_ = 0;
         continue;
       }
-      data_offset_ = p + 1;
+      data_offset_ = static_cast<std::size_t>(at - begin) + 1;
       in_data_ = true;
       data_item_line_ = data_line_->first;
     }

@@ -61,7 +61,6 @@ struct Array {
   std::vector<std::uint8_t> bytes;
   std::vector<std::string> strings;
   std::size_t ElementCount() const;
-  std::size_t ElementBytes() const;
   Value Get(std::size_t index) const;
   void SetNumber(std::size_t index, const Value& value);
 };
@@ -75,6 +74,14 @@ struct NameHash {
 };
 template <typename T>
 using NameMap = std::unordered_map<std::string, T, NameHash, std::equal_to<>>;
+
+// A name's key in the tables of arrays and FN functions: the name and its
+// type's suffix (A% and A! are two arrays, FNA and FNA$ two functions).
+inline std::string NameKey(std::string_view name, ValueType type) {
+  std::string key(name);
+  key += SuffixOf(type);
+  return key;
+}
 
 // A variable or array element a statement reads or assigns.
 class VariableRef {
@@ -160,22 +167,12 @@ class Interpreter {
   void RunSession(EscapeEnds escape = EscapeEnds::No);
   // One line as typed in direct mode; false after SYSTEM.
   bool EnterLine(std::string_view typed);
-  // Loads a program from a text file's bytes (LF or CR LF, a final Ctrl+Z
-  // ignored), in place of the program there was; a line without a number
-  // ("Direct statement in file") or one that does not fit ("Out of
-  // memory") ends the load with its message: false. Tokenized files go
-  // through the reader set below. From a running program (LOAD, CHAIN) the
-  // statement calls StopAfterProgramChange afterwards.
-  bool LoadProgramText(std::string_view text);
   // RUN: from the first line, or from `line`.
   void RunProgram(std::optional<int> line = std::nullopt);
   // Writes "Ok" at the start of a row.
   void PrintOk();
   const Program& program() const { return program_; }
   Program& mutable_program() { return program_; }
-  // The tokenized-file codec's hook (LOAD, RUN "file", tavolin basic FILE).
-  static void SetTokenizedFileReader(TokenizedFileReader reader);
-  static const TokenizedFileReader& tokenized_file_reader();
   // Bounds a run (the fuzzer): after this many statements the program ends
   // as if Break had been pressed. 0: no bound.
   void SetStatementBudget(std::uint64_t statements) { statement_budget_ = statements; }
@@ -224,7 +221,8 @@ class Interpreter {
   double EvaluateNumber();
   // CINT of a numeric expression: "Overflow" outside -32768..32767.
   int EvaluateInteger();
-  // An integer in lo..hi, "Illegal function call" outside.
+  // CINT of a numeric expression in lo..hi (a range within -32768..32767):
+  // "Illegal function call" outside it, "Overflow" outside the integers.
   int EvaluateIntegerIn(int lo, int hi);
   std::string EvaluateString();
   // (x,y) or STEP(x,y), as the graphics statements take it.
@@ -248,9 +246,9 @@ class Interpreter {
   // "(" on, the array dimensioned implicitly when new (VARPTR$ reads the
   // name itself first).
   VariableRef ReadElement(std::string_view name, ValueType type);
-  // A name alone as an array (GET (0,0)-(9,9),A; ERASE): "Illegal function
-  // call" when no array of that name exists.
-  Array& ReadArrayName();
+  // A name alone as an array (GET (0,0)-(9,9),A; ERASE): its entry in
+  // arrays(); "Illegal function call" when no array of that name exists.
+  NameMap<Array>::iterator ReadArrayName();
   // Assigns with GW-BASIC's conversion (a number to an integer rounds,
   // string to number "Type mismatch", "String too long"); strings are
   // counted in the data segment.
@@ -260,7 +258,6 @@ class Interpreter {
   // The type a name without suffix has (DEFINT ... ; single otherwise).
   ValueType DefaultType(char first_letter) const { return default_types_[static_cast<std::uint8_t>(first_letter - 'A') % 26]; }
 
-  [[noreturn]] void RaiseError(ErrorCode code) { Raise(code); }
   // The line being run; -1 in direct mode.
   int current_line() const { return line_number_; }
   // Takes `bytes` of the data segment, or raises "Out of memory".
@@ -286,8 +283,6 @@ class Interpreter {
   void PushFrame(Frame frame);
   // Pops frames down to `keep` of them.
   void PopFrames(std::size_t keep);
-  // The line of the DATA statement READ took its last item from.
-  int data_item_line() const { return data_item_line_; }
   // A DATA item READ cannot take: "Syntax error" in the DATA line.
   [[noreturn]] void FailInDataLine();
   // ERASE: the array and its memory.
@@ -408,22 +403,22 @@ class Interpreter {
   Value EvaluatePrimary();
   Value CallUserFunction();
   std::string_view ReadName(ValueType& type, bool& has_suffix);
+  // A name read as ReadName reads it, as the key of the arrays' and FN
+  // functions' tables (NameKey).
+  std::string ReadNameKey(ValueType& type);
 
  private:
   friend class StatementLoop;
   void Execute();
   void RunStatements();
   void ExecuteStatement();
-  std::size_t ConstantLength(const std::uint8_t* at) const;
   void Assignment();
   void HandleError(const BasicError& error);
   void ReportError(int code, int line);
-  bool TakeBreak();
   void ReportBreak(int line);
-  enum class LineOrigin { Typed, File };
-  // Stores (or, as a number alone, deletes) a line; false after an error
-  // (reported, with "Ok" for a typed line).
-  bool StoreTypedLine(int number, std::string_view rest, LineOrigin origin);
+  // Stores (or, as a number alone, deletes) a typed line; an error is
+  // reported, with "Ok".
+  void StoreTypedLine(int number, std::string_view rest);
   void SetLine(Program::const_iterator it);
   void SetDirectLine();
   bool NextLine();
@@ -445,7 +440,6 @@ class Interpreter {
   int line_number_ = -1;
   Program::const_iterator line_it_;
   Place statement_start_;
-  bool running_ = false;
   bool stop_requested_ = false;
   bool system_requested_ = false;
   bool jumped_ = false;

@@ -50,8 +50,6 @@ constexpr std::array kTable = std::to_array<Keyword>({
 
 }  // namespace
 
-std::span<const Keyword> Keywords() { return kTable; }
-
 std::optional<std::string_view> KeywordName(Token token) {
   for (const Keyword& keyword : kTable) {
     if (keyword.token == token) return keyword.name;

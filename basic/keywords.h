@@ -13,7 +13,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <string_view>
 
 namespace tavolin::basic {
@@ -102,22 +101,43 @@ inline constexpr Token kLeft = 0xFF81, kRight = 0xFF82, kMid = 0xFF83, kSgn = 0x
                        kStrig = 0xFFA2, kEof = 0xFFA3, kLoc = 0xFFA4, kLof = 0xFFA5;
 }  // namespace tok
 
+// One step along a token line from `at` (before `end`), as a scan for a
+// token sees the line: a string to past its closing quote (or to the end,
+// unclosed, as GW-BASIC lets a string run to the end), DATA to the ':'
+// that ends its items outside quotes, REM (and so ') to the line's end,
+// otherwise the item of ItemLength; never past `end`. The scans stop at
+// what each looks for before they step.
+inline const std::uint8_t* PastItem(const std::uint8_t* at, const std::uint8_t* end) {
+  const std::uint8_t byte = *at;
+  if (byte == '"') {
+    ++at;
+    while (at < end && *at != '"') ++at;
+    return at < end ? at + 1 : at;
+  }
+  if (byte == tok::kRem) return end;
+  if (byte == tok::kData) {
+    ++at;
+    bool quoted = false;
+    while (at < end && (quoted || *at != ':')) {
+      if (*at == '"') quoted = !quoted;
+      ++at;
+    }
+    return at;
+  }
+  const std::size_t length = ItemLength(byte);
+  return static_cast<std::size_t>(end - at) < length ? end : at + length;
+}
+
 struct Keyword {
   std::string_view name;  // as LIST writes it: "PRINT", "LEFT$", "TAB(", "'"
   Token token;
 };
-
-// The whole table, in the order of the tokens.
-std::span<const Keyword> Keywords();
 
 // The keyword `token` stands for; none for a byte that is no token.
 std::optional<std::string_view> KeywordName(Token token);
 
 // The longest keyword that `text` (capital letters) begins with.
 std::optional<Keyword> LongestKeywordAt(std::string_view upper_text);
-
-// The number of bytes a token takes (1 or 2) for its first byte.
-inline int TokenLength(std::uint8_t first) { return first >= kPrefixFd ? 2 : 1; }
 
 // Whether a token takes line numbers after it (GOTO 10, LIST 10-20 ...),
 // which the tokenizer stores as kLineNumber constants so that RENUM finds

@@ -32,9 +32,9 @@ void RunWriteList(Interpreter& basic, PrintSink& sink);
 // end. None: the field cannot be taken ("?Redo from start").
 std::optional<Value> ParseInputField(std::string_view text, std::size_t& position, ValueType type);
 
-// The statements behind PRINT, INPUT and LINE INPUT's tokens, for the
-// device families that take them over for "#n," (and LINE for graphics):
-// they call these for the screen's forms.
+// The screen's INPUT and LINE INPUT, for the device families that take
+// their tokens over for "#n," (and LINE for graphics): the file family's
+// LINE INPUT calls LineInputStatement for the form without "#".
 void InputStatement(Interpreter& basic);
 void LineInputStatement(Interpreter& basic);
 

@@ -2,9 +2,6 @@
 #include "basic/program.h"
 
 namespace tavolin::basic {
-namespace {
-constexpr std::size_t kLineOverheadBytes = 5;
-}
 
 void Program::Store(std::uint16_t number, std::string tokens) {
   auto [it, inserted] = lines_.try_emplace(number);

@@ -12,15 +12,17 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
 namespace tavolin::basic {
 
 inline constexpr int kMaxLineNumber = 65529;
+
+// What a line takes in GW-BASIC's memory besides its tokens: the link
+// pointer (2 bytes), the line number (2) and the terminating 0.
+inline constexpr std::size_t kLineOverheadBytes = 5;
 
 struct ProgramLine {
   std::uint16_t number;
@@ -61,17 +63,12 @@ class Program {
   std::vector<ProgramLine> Lines(const LineRange& range = {}) const;
 
   // The bytes of the program in GW-BASIC's memory: per line its tokens and
-  // five bytes of link pointer, line number and terminating 0.
+  // kLineOverheadBytes.
   std::size_t BytesUsed() const { return bytes_; }
 
  private:
   LineMap lines_;
   std::size_t bytes_ = 0;
 };
-
-// Turns a file's bytes into program lines: the tokenized-file codec
-// registers one of these for files that begin with 0xFF (see
-// SetTokenizedFileReader); nothing when the bytes are no such file.
-using TokenizedFileReader = std::function<std::optional<std::vector<ProgramLine>>(const std::string& bytes)>;
 
 }  // namespace tavolin::basic

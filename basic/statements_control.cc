@@ -319,11 +319,8 @@ void Def(Interpreter& basic) {
   }
   if (basic.current_line() < 0) Raise(ErrorCode::IllegalDirect);
   ValueType type;
-  bool has_suffix = false;
-  const std::string_view name = basic.ReadName(type, has_suffix);
-  std::string key(name);
-  key += SuffixOf(type);
-  basic.functions()[key] = {basic.Here(), type};
+  std::string key = basic.ReadNameKey(type);
+  basic.functions()[std::move(key)] = {basic.Here(), type};
   basic.SkipStatement();
 }
 

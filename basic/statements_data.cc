@@ -12,19 +12,10 @@
 namespace tavolin::basic {
 namespace {
 
-// An array's name as DIM and ERASE read it, keyed with its type's suffix
-// (A% and A! are two arrays).
-std::string ReadArrayKey(Interpreter& basic, ValueType& type) {
-  bool has_suffix = false;
-  std::string key(basic.ReadName(type, has_suffix));
-  key += SuffixOf(type);
-  return key;
-}
-
 void Dim(Interpreter& basic) {
   do {
     ValueType type;
-    std::string key = ReadArrayKey(basic, type);
+    std::string key = basic.ReadNameKey(type);
     if (!basic.AcceptChar('(') && !basic.AcceptChar('[')) Raise(ErrorCode::SyntaxError);
     std::vector<int> upper;
     do {
@@ -39,12 +30,7 @@ void Dim(Interpreter& basic) {
 
 void Erase(Interpreter& basic) {
   do {
-    ValueType type;
-    const std::string key = ReadArrayKey(basic, type);
-    auto& arrays = basic.arrays();
-    const auto it = arrays.find(key);
-    if (it == arrays.end()) Raise(ErrorCode::IllegalFunctionCall);
-    basic.ReleaseArray(it);
+    basic.ReleaseArray(basic.ReadArrayName());
   } while (basic.AcceptChar(','));
 }
 

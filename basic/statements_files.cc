@@ -19,6 +19,7 @@
 #include "basic/devices.h"
 #include "basic/file_records.h"
 #include "basic/number_parse.h"
+#include "basic/number_text.h"
 #include "basic/print_statement.h"
 #include "basic/tokenizer.h"
 #include "runtime/dos_files.h"
@@ -68,10 +69,9 @@ class FileSink final : public PrintSink {
   FileChannel& channel_;
 };
 
-// "#n," before a list: the channel.
+// "#n," before a list (the caller has seen the "#"): the channel.
 FileChannel& ReadChannelAndComma(Interpreter& basic) {
-  basic.ExpectChar('#');
-  FileChannel& channel = ChannelOf(basic, basic.EvaluateInteger());
+  FileChannel& channel = ChannelOf(basic, ReadFileNumber(basic));
   if (!basic.AtStatementEnd()) basic.ExpectChar(',');
   return channel;
 }
@@ -171,11 +171,7 @@ void Reset(Interpreter& basic) {
 void Print(Interpreter& basic) {
   if (basic.Peek() != '#') return CallPrevious(PreviousHandlers().print, basic);
   FileSink sink(ReadChannelAndComma(basic));
-  if (basic.Accept(tok::kUsing)) {
-    RunPrintUsing(basic, sink);
-  } else {
-    RunPrintList(basic, sink);
-  }
+  RunPrintList(basic, sink);
 }
 
 void Write(Interpreter& basic) {
@@ -188,21 +184,12 @@ void Write(Interpreter& basic) {
 Value NumberOfField(const std::string& text) {
   const ParsedNumber number = ParseValNumber(text);
   if (number.error != NumberError::None) Raise(static_cast<ErrorCode>(number.error));
-  switch (number.type) {
-    case NumberType::Integer:
-      return Value::Integer(static_cast<int>(number.value));
-    case NumberType::Single:
-      return Value::Single(number.value);
-    case NumberType::Double:
-      break;
-  }
-  return Value::Double(number.value);
+  return ValueOf(number.type, number.value);
 }
 
 void Input(Interpreter& basic) {
   if (basic.Peek() != '#') return CallPrevious(PreviousHandlers().input, basic);
-  basic.ExpectChar('#');
-  FileChannel& channel = ChannelOf(basic, basic.EvaluateInteger());
+  FileChannel& channel = ChannelOf(basic, ReadFileNumber(basic));
   basic.ExpectChar(',');
   do {
     const VariableRef target = basic.ReadVariable();
@@ -217,8 +204,7 @@ void Line(Interpreter& basic) {
   if (basic.PeekToken() != tok::kInput) return CallPrevious(PreviousHandlers().line, basic);
   basic.Expect(tok::kInput);
   if (basic.Peek() != '#') return LineInputStatement(basic);
-  basic.ExpectChar('#');
-  FileChannel& channel = ChannelOf(basic, basic.EvaluateInteger());
+  FileChannel& channel = ChannelOf(basic, ReadFileNumber(basic));
   basic.ExpectChar(',');
   const VariableRef target = basic.ReadVariable();
   if (target.type() != ValueType::String) Raise(ErrorCode::TypeMismatch);
@@ -301,8 +287,7 @@ void Rset(Interpreter& basic) { SetField(basic, true); }
 // WIDTH #n, width: the line length of a file.
 void Width(Interpreter& basic) {
   if (basic.Peek() != '#') return CallPrevious(PreviousHandlers().width, basic);
-  basic.ExpectChar('#');
-  FileChannel& channel = ChannelOf(basic, basic.EvaluateInteger());
+  FileChannel& channel = ChannelOf(basic, ReadFileNumber(basic));
   basic.ExpectChar(',');
   const int width = basic.EvaluateIntegerIn(0, 255);
   channel.SetWidth(width == 0 ? 1 : width);
@@ -312,8 +297,7 @@ void Width(Interpreter& basic) {
 
 FileChannel& FunctionChannel(Interpreter& basic) {
   basic.ExpectChar('(');
-  basic.AcceptChar('#');
-  const int number = basic.EvaluateInteger();
+  const int number = ReadFileNumber(basic);
   basic.ExpectChar(')');
   return ChannelOf(basic, number);
 }
@@ -339,8 +323,7 @@ Value InputChars(Interpreter& basic) {
   basic.ExpectChar('(');
   const int count = basic.EvaluateIntegerIn(1, 255);
   if (basic.AcceptChar(',')) {
-    basic.AcceptChar('#');
-    FileChannel& channel = ChannelOf(basic, basic.EvaluateInteger());
+    FileChannel& channel = ChannelOf(basic, ReadFileNumber(basic));
     basic.ExpectChar(')');
     return Value::String(WithDosErrors([&] { return channel.ReadBytes(static_cast<std::size_t>(count)); }));
   }
@@ -666,8 +649,6 @@ void RegisterFileStatements(StatementTable& table) {
   table.AddFunction(tok::kLoc, Loc);
   table.AddFunction(tok::kLof, Lof);
   table.AddFunction(tok::kInput, InputChars);
-  // The program files' reader for `tavolin basic FILE`.
-  Interpreter::SetTokenizedFileReader([](const std::string& bytes) { return DecodeTokenized(bytes); });
 }
 
 }  // namespace tavolin::basic

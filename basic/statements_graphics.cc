@@ -4,12 +4,12 @@
 // session's GraphicsScreen (runtime/graphics_screen.h, kept with the
 // interpreter as the family's state: graphics_state.h).
 //
-// Tokens shared with other forms are dispatched here: LINE INPUT and VIEW
-// PRINT go to the screen family's statements, GET # and PUT # to the file
-// family (its handlers if it registered before this family, file_records.h
-// otherwise; a file family registered after it hands the graphics forms on
-// here), COLOR and CLS in the text mode to the screen family's handlers as
-// they were registered before this family. A graphics
+// Tokens shared with other forms are dispatched here: VIEW PRINT goes to
+// the screen family's ViewPrint, GET and PUT of a file ("#" optional) to
+// file_records.h, COLOR and CLS in the text mode to the handlers the screen
+// family registered before this family. LINE INPUT never comes here: the
+// file family, registered after this one, takes LINE INPUT [#] and hands
+// the drawing LINE on. A graphics
 // statement in the text mode is an "Illegal function call", as are
 // arguments outside what GW-BASIC takes; attributes are taken 0 to 255 and
 // within the bits of the mode's pixels.
@@ -202,12 +202,8 @@ void PointStatement(Interpreter& basic, bool preset) {
 void Pset(Interpreter& basic) { PointStatement(basic, false); }
 void Preset(Interpreter& basic) { PointStatement(basic, true); }
 
-// LINE [[STEP](x1,y1)]-[STEP](x2,y2)[,[attribute][,[B|BF][,style]]]; LINE INPUT.
+// LINE [[STEP](x1,y1)]-[STEP](x2,y2)[,[attribute][,[B|BF][,style]]].
 void Line(Interpreter& basic) {
-  if (basic.Accept(tok::kInput)) {
-    LineInputStatement(basic);
-    return;
-  }
   GraphicsScreen& screen = OnGraphicsPage(basic);
   std::optional<Point> from;
   if (basic.PeekToken() != tok::kMinus) from = ReadPoint(basic);
@@ -289,7 +285,7 @@ void Draw(Interpreter& basic) {
 // --- GET and PUT ------------------------------------------------------------------------
 
 Array& ReadNumericArray(Interpreter& basic) {
-  Array& array = basic.ReadArrayName();
+  Array& array = basic.ReadArrayName()->second;
   if (array.type == ValueType::String) Raise(ErrorCode::TypeMismatch);
   return array;
 }

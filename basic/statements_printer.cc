@@ -29,11 +29,7 @@ StatementHandler& PreviousWidth() {
 
 void Lprint(Interpreter& basic) {
   PrinterSink sink(DevicesOf(basic).printer);
-  if (basic.Accept(tok::kUsing)) {
-    RunPrintUsing(basic, sink);
-  } else {
-    RunPrintList(basic, sink);
-  }
+  RunPrintList(basic, sink);
 }
 
 // LLIST [first][-[last]], as LIST reads its range.

@@ -85,33 +85,10 @@ void Delete(Interpreter& basic) {
 // The line number constants of a line's tokens: their offsets.
 std::vector<std::size_t> LineNumberOffsets(const std::string& tokens) {
   std::vector<std::size_t> offsets;
-  std::size_t p = 0;
-  while (p < tokens.size()) {
-    const auto b = static_cast<std::uint8_t>(tokens[p]);
-    if (b == '"') {
-      const std::size_t close = tokens.find('"', p + 1);
-      p = close == std::string::npos ? tokens.size() : close + 1;
-      continue;
-    }
-    if (b == tok::kRem) break;
-    if (b == tok::kData) {
-      bool quoted = false;
-      ++p;
-      while (p < tokens.size() && (quoted || tokens[p] != ':')) {
-        if (tokens[p] == '"') quoted = !quoted;
-        ++p;
-      }
-      continue;
-    }
-    switch (b) {
-      case constant::kLineNumber:
-        if (p + 2 < tokens.size()) offsets.push_back(p);
-        p += 3;
-        continue;
-      default:
-        p += ItemLength(b);
-        continue;
-    }
+  const auto* begin = reinterpret_cast<const std::uint8_t*>(tokens.data());
+  const std::uint8_t* end = begin + tokens.size();
+  for (const std::uint8_t* at = begin; at < end; at = PastItem(at, end)) {
+    if (*at == constant::kLineNumber && end - at > 2) offsets.push_back(static_cast<std::size_t>(at - begin));
   }
   return offsets;
 }

@@ -1,5 +1,8 @@
 // The statements of the screen and the keyboard: PRINT, WRITE, INPUT, LINE
-// INPUT, CLS, COLOR, LOCATE, WIDTH, KEY, BEEP and VIEW PRINT.
+// INPUT, CLS, COLOR, LOCATE, WIDTH, KEY, BEEP and VIEW PRINT. LINE and VIEW
+// are registered by the families that own their other forms: LINE INPUT is
+// reached through the file family's LINE, VIEW PRINT through the graphics
+// family's VIEW (print_statement.h).
 #include <cstring>
 
 #include "basic/arithmetic.h"
@@ -100,16 +103,6 @@ void ViewPrint(Interpreter& basic) {
 
 namespace {
 
-void Line(Interpreter& basic) {
-  if (!basic.Accept(tok::kInput)) Raise(ErrorCode::SyntaxError);
-  LineInputStatement(basic);
-}
-
-void View(Interpreter& basic) {
-  if (!basic.Accept(tok::kPrint)) Raise(ErrorCode::SyntaxError);
-  ViewPrint(basic);
-}
-
 void Cls(Interpreter& basic) {
   if (!basic.AtStatementEnd()) basic.EvaluateIntegerIn(0, 2);
   basic.window().Cls();
@@ -195,8 +188,6 @@ void RegisterScreenStatements(StatementTable& table) {
   table.AddStatement(tok::kPrint, Print);
   table.AddStatement(tok::kWrite, Write);
   table.AddStatement(tok::kInput, InputStatement);
-  table.AddStatement(tok::kLine, Line);
-  table.AddStatement(tok::kView, View);
   table.AddStatement(tok::kCls, Cls);
   table.AddStatement(tok::kColor, Color);
   table.AddStatement(tok::kLocate, Locate);

@@ -38,7 +38,7 @@ void Sound(Interpreter& basic) {
   const double frequency_hz = basic.EvaluateNumber();
   basic.ExpectChar(',');
   const double duration_ticks = basic.EvaluateNumber();
-  if (!SoundArgumentsInRange(frequency_hz, duration_ticks)) basic.RaiseError(ErrorCode::IllegalFunctionCall);
+  if (!SoundArgumentsInRange(frequency_hz, duration_ticks)) Raise(ErrorCode::IllegalFunctionCall);
   SpeakerOf(basic).Sound(frequency_hz, duration_ticks);
   basic.CheckBreakSoon();
 }
@@ -51,8 +51,8 @@ void Play(Interpreter& basic) {
   InterpreterVariables variables(basic);
   const std::optional<SoundError> error = SpeakerOf(basic).Play(music, &variables);
   basic.CheckBreakSoon();
-  if (error == SoundError::OutOfMemory) basic.RaiseError(ErrorCode::OutOfMemory);
-  if (error) basic.RaiseError(ErrorCode::IllegalFunctionCall);
+  if (error == SoundError::OutOfMemory) Raise(ErrorCode::OutOfMemory);
+  if (error) Raise(ErrorCode::IllegalFunctionCall);
 }
 
 // PLAY(n): the notes waiting in the background queue; n is a dummy.

@@ -345,9 +345,6 @@ std::string Detokenize(std::string_view tokens) {
     }
     switch (b) {
       case constant::kLineNumber:
-        out += std::to_string(static_cast<std::uint16_t>(int16(p + 1)));
-        p += 3;
-        continue;
       case constant::kLinePointer:
         out += std::to_string(static_cast<std::uint16_t>(int16(p + 1)));
         p += 3;

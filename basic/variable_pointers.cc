@@ -18,8 +18,6 @@ constexpr std::size_t kMostPlaces = (0x10000 - kFirstPlace) / kPlaceBytes;
 
 std::uint8_t TypeByte(ValueType type) { return kTypeByte[static_cast<std::size_t>(type)]; }
 
-std::string ArrayKey(const NamedVariable& variable) { return variable.name + SuffixOf(variable.type); }
-
 }  // namespace
 
 std::string VariablePointers::PointerText(const NamedVariable& variable) {
@@ -74,7 +72,7 @@ std::optional<NamedVariable> InterpreterVariables::Resolve(const VariableReferen
 
 std::optional<Value> InterpreterVariables::ValueOf(const NamedVariable& variable) {
   if (!variable.element) return basic_.Scalar(variable.name, variable.type);
-  const auto found = basic_.arrays().find(ArrayKey(variable));
+  const auto found = basic_.arrays().find(NameKey(variable.name, variable.type));
   if (found == basic_.arrays().end() || *variable.element >= found->second.ElementCount()) return std::nullopt;
   return found->second.Get(*variable.element);
 }

@@ -1,6 +1,8 @@
 // The BASIC interpreter under any program text: each line of the input is
 // tokenized, listed, and its listing tokenized again, and any bytes are
-// listed as if they were tokens (the sanitizers watch every read), then the lines are loaded as a program file and run
+// listed as if they were tokens (the sanitizers watch every read), then the
+// input is loaded as `tavolin basic FILE` loads a program file (a text file,
+// or a tokenized or protected one when it begins with 0xFF or 0xFE) and run
 // with a budget of statements, after which the run ends as at a Break, so
 // that a loop never holds the fuzzer. A program that reads the keyboard
 // (INPUT, LINE INPUT, INPUT$, INKEY$, RANDOMIZE without a seed), makes
@@ -16,6 +18,7 @@
 #include <string>
 #include <string_view>
 
+#include "basic/devices.h"
 #include "basic/interpreter.h"
 #include "basic/keywords.h"
 #include "basic/tokenizer.h"
@@ -67,6 +70,12 @@ bool Holds(std::string_view bytes, const tavolin::basic::Token (&tokens)[N]) {
 
 bool OnlyTokenized(std::string_view tokens) { return Holds(tokens, kWaiting) || Holds(tokens, kReachingTheHost); }
 
+// Whether any line of the loaded program is to be only tokenized: the
+// lines as they will run, whatever form the file had.
+bool OnlyTokenized(const tavolin::basic::Program& program) {
+  return std::any_of(program.begin(), program.end(), [](const auto& line) { return OnlyTokenized(line.second); });
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -75,7 +84,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string program(reinterpret_cast<const char*>(data), size);
   std::erase(program, '\x07');
   const std::string_view text(program);
-  bool only_tokenized = false;
   std::size_t p = 0;
   while (p < text.size()) {
     std::size_t end = text.find('\n', p);
@@ -89,14 +97,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     tavolin::basic::Detokenize(tavolin::basic::Tokenize(listed));
     // LIST of bytes that no tokenizer made.
     tavolin::basic::Detokenize(line);
-    only_tokenized = only_tokenized || OnlyTokenized(tokens);
   }
-  if (only_tokenized) return 0;
   static std::unique_ptr<tavolin::machine::Machine> machine = tavolin::machine::Machine::Create();
   tavolin::TextConsole console(*machine, tavolin::LineEditStyle::ScreenRow);
   tavolin::basic::Interpreter basic(console);
   basic.SetStatementBudget(kStatementBudget);
-  basic.LoadProgramText(text);
+  if (!tavolin::basic::LoadProgramFile(basic, text) || OnlyTokenized(basic.program())) return 0;
   basic.RunProgram();
   TAVOLIN_FUZZ_CHECK(basic.FreeBytes() <= tavolin::basic::kDataSegmentBytes);
   return 0;
