@@ -380,9 +380,6 @@ void FolderStatement(Interpreter& basic) {
 
 // --- SAVE, LOAD, MERGE, RUN "file" ---------------------------------------------------
 
-// More than any program GW-BASIC's 64 KB can hold, in any of the forms.
-constexpr std::size_t kLongestProgramFileBytes = 1 << 20;
-
 std::string ReadProgramFile(const std::string& name) {
   return WithDosErrors([&] {
     const platform::ResolvedPath file = FindDosFile(name, DefaultExtension::Bas);
